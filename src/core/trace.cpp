@@ -1,0 +1,101 @@
+#include "core/trace.h"
+
+#include <cstdio>
+
+#include "core/cp437.h"
+
+namespace hop {
+
+namespace {
+std::FILE* gTrace = nullptr;
+
+void AppendJsonString(std::string& out, std::string_view utf8) {
+  out.push_back('"');
+  for (unsigned char ch : utf8) {
+    switch (ch) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (ch < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", ch);
+          out += buf;
+        } else {
+          out.push_back(static_cast<char>(ch));
+        }
+    }
+  }
+  out.push_back('"');
+}
+}  // namespace
+
+bool OpenTrace(const std::filesystem::path& file) {
+  CloseTrace();
+  gTrace = std::fopen(file.c_str(), "w");
+  return gTrace != nullptr;
+}
+
+void CloseTrace() {
+  if (gTrace) std::fclose(gTrace);
+  gTrace = nullptr;
+}
+
+bool TraceEnabled() { return gTrace != nullptr; }
+
+TraceEvent::TraceEvent(std::string_view event) {
+  json_ = "{\"event\":";
+  AppendJsonString(json_, event);
+}
+
+void TraceEvent::Key(std::string_view key) {
+  json_.push_back(',');
+  AppendJsonString(json_, key);
+  json_.push_back(':');
+}
+
+TraceEvent& TraceEvent::Add(std::string_view key, long value) {
+  Key(key);
+  json_ += std::to_string(value);
+  return *this;
+}
+
+TraceEvent& TraceEvent::Add(std::string_view key, bool value) {
+  Key(key);
+  json_ += value ? "true" : "false";
+  return *this;
+}
+
+TraceEvent& TraceEvent::AddNull(std::string_view key) {
+  Key(key);
+  json_ += "null";
+  return *this;
+}
+
+TraceEvent& TraceEvent::AddText(std::string_view key, std::string_view cp437) {
+  Key(key);
+  AppendJsonString(json_, Cp437ToUtf8(cp437));
+  return *this;
+}
+
+TraceEvent& TraceEvent::Add(std::string_view key, const std::vector<long>& values) {
+  Key(key);
+  json_.push_back('[');
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i) json_.push_back(',');
+    json_ += std::to_string(values[i]);
+  }
+  json_.push_back(']');
+  return *this;
+}
+
+void TraceEvent::Write() {
+  if (!gTrace) return;
+  std::fputs(json_.c_str(), gTrace);
+  std::fputs("}\n", gTrace);
+  std::fflush(gTrace);
+}
+
+}  // namespace hop

@@ -1,0 +1,38 @@
+#pragma once
+// The trace: one JSON object per line for the events a test or a check
+// outside the project watches (a jump, a results board, the standings, the
+// exit). Nothing is written unless a trace file was opened.
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hop {
+
+bool OpenTrace(const std::filesystem::path& file);
+void CloseTrace();
+bool TraceEnabled();
+
+// Builds one event: Json("jump").Add("player", 1).Add("name", name437)...
+class TraceEvent {
+ public:
+  explicit TraceEvent(std::string_view event);
+  TraceEvent& Add(std::string_view key, long value);
+  TraceEvent& Add(std::string_view key, int value) { return Add(key, static_cast<long>(value)); }
+  TraceEvent& Add(std::string_view key, bool value);
+  TraceEvent& AddNull(std::string_view key);
+  // A code page 437 text, written as UTF-8.
+  TraceEvent& AddText(std::string_view key, std::string_view cp437);
+  TraceEvent& Add(std::string_view key, const std::vector<long>& values);
+  // Writes the line (when tracing).
+  void Write();
+  const std::string& Json() const { return json_; }
+
+ private:
+  void Key(std::string_view key);
+  std::string json_;
+};
+
+}  // namespace hop

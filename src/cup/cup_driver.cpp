@@ -1,0 +1,6 @@
+// Placeholder until the cup lands.
+#include "shell/screens.h"
+
+namespace hop {
+void RunCup() {}
+}  // namespace hop

@@ -1,0 +1,182 @@
+#include "shell/main_menu.h"
+
+#include "core/cp437.h"
+#include "core/exit.h"
+#include "cup/cup_state.h"
+#include "display/console/console.h"
+#include "display/jumper.h"
+#include "host/host.h"
+#include "core/random.h"
+#include "shell/game_data.h"
+#include "shell/helpers.h"
+#include "shell/save_file.h"
+#include "shell/screens.h"
+
+namespace hop {
+
+const std::array<std::string_view, 11> kFarewellLines = {
+    "Kiitti vitusti, aplodit bändille."_cp,
+    "Kiitti Kiva Tsau."_cp,
+    "Kiitti käynnistä."_cp,
+    "Hyppää ja hymyile, Pemmari Hoplaus."_cp,
+    "Kiitos ja anteeksi, mäki kutsuu taas."_cp,
+    "Telemark tai turpiin, ensi kertaan!"_cp,
+    "Suksi sukkana, kiitos pelistä."_cp,
+    "Lumi ei petä, ennätys odottaa. Hei!"_cp,
+    "Draamaa, jännitystä, vauhtia, elämää, Pemmari Hoplaus."_cp,
+    "Nähdään K-pisteen takana!"_cp,
+    "Hoplaus kiittää ja kumartaa."_cp,
+};
+
+namespace {
+
+int gMenuChoice = 0;
+
+// The keyboard's repeat as rate 21 and delay 2 set it: half a second before
+// a held key repeats, then 10.9 characters a second.
+constexpr int kRepeatDelayMs = 500;
+constexpr double kRepeatPerSecond = 10.9;
+
+}  // namespace
+
+void StartUpSetup() {
+  WriteLine();
+  WriteLine("Venaas...");
+  if (!CurrentHost().SetKeyRepeat(kRepeatDelayMs, kRepeatPerSecond)) {
+    WriteLine("Oho, tää ei nyt oikein toimi. No perkele, ottaisitteko ystävällisesti"_cp);
+    WriteLine("yhteyden tekijään, jotta vika voidaan korjata. Kiitos."_cp);
+    ExitProgram(0, ExitKind::Error);
+  }
+  for (int b = 1; b <= 4; ++b) DefaultPlayerNames[b] = Roster[46 + b];
+  LoadSineFile();
+}
+
+void DrawMainMenu() {
+  SetWindow(1, 1, 80, 25);
+  SetBackColour(1);
+  ClearWindow();
+
+  // The top ten.
+  SetWindow(40, 9, 78, 24);
+  SetBackColour(11);
+  SetTextColour(15);
+  ClearWindow();
+  MoveCursor(1, 2);
+  WriteLine("  Kymmenen kauneinta - Pemmari TopTen");
+  SetTextColour(14);
+  MoveCursor(1, 4);
+  WriteText("     Nimi              Sija    Tulos");
+  MoveCursor(1, 5);
+  WriteText("  ----------------------------------");
+  for (int i = 1; i <= kTopTenEntries; ++i) {
+    MoveCursor(1, i + 5);
+    WriteText("  ");
+    WriteText(i);
+    WriteText(". ");
+    WriteText(TopTen[i].Name);
+    MoveCursor(25, i + 5);
+    WriteText(static_cast<int>(TopTen[i].Place));
+    MoveCursor(32, i + 5);
+    WriteText(static_cast<int>(TopTen[i].Points));
+  }
+
+  // The players' results of the previous season.
+  SetWindow(3, 16, 38, 24);
+  SetBackColour(2);
+  SetTextColour(15);
+  ClearWindow();
+  MoveCursor(1, 2);
+  WriteText("     Edelliskauden saavutukset: ");
+  SetTextColour(11);
+  MoveCursor(1, 3);
+  WriteText("     S. Nimi             Pisteet");
+  MoveCursor(1, 4);
+  WriteText("     ---------------------------");
+  for (int p = 1; p <= PlayerCount; ++p) {
+    MoveCursor(1, p + 4);
+    WriteText("     ");
+    WriteText(static_cast<int>(PlayerRank[p]));
+    WriteText(". ");
+    WriteText(Roster[51 - p]);
+    MoveCursor(26, p + 4);
+    WriteText(static_cast<int>(CupPoints[51 - p]));
+  }
+
+  // The registered players.
+  SetWindow(40, 2, 78, 7);
+  SetBackColour(5);
+  SetTextColour(15);
+  ClearWindow();
+  MoveCursor(1, 2);
+  WriteText("  Ilmoitetut hyppääjät:"_cp);
+  SetTextColour(11);
+  for (int p = 1; p <= PlayerCount; ++p) {
+    MoveCursor(1, p + 2);
+    WriteText("  ");
+    WriteText(p);
+    WriteText(". ");
+    WriteText(Roster[51 - p]);
+    // The fourth line fills the panel's last row: no line break, no scroll.
+    if (p != 4) WriteLine();
+  }
+
+  // The title and the choices.
+  SetWindow(3, 2, 38, 14);
+  SetBackColour(12);
+  ClearWindow();
+  SetTextColour(15);
+  MoveCursor(1, 2);
+  WriteText("    --- PEMMARI HOPLAUS v1.5ß --- "_cp);
+  static constexpr std::string_view kChoices[] = {
+      "       1 - PemmariCup",         "       2 - Vapaa harjoitus",  "       3 - Ilmoita pelaajat",
+      "       4 - Asetukset & ME:t",   "       5 - Paluu Dos:iin",
+  };
+  for (int i = 0; i < 5; ++i) {
+    MoveCursor(1, 6 + i);
+    WriteText(kChoices[i]);
+  }
+  MoveCursor(1, 12);
+  WriteText("       Valintasi: ");
+}
+
+void MainMenu() {
+  gMenuChoice = 0;
+  PictureBuffer.assign(kPictureBufferSize, 0);
+  for (int p = 1; p <= 4; ++p) PlayerRank[p] = 0;
+  PlayerCount = 1;
+  LoadSaveFile();
+  StartUpSetup();
+  ResetTextScreen();
+
+  for (;;) {
+    DrawMainMenu();
+    gMenuChoice = ParseMenuNumber(ReadLine());
+    SetTextColour(7);
+    SetWindow(1, 1, 80, 25);
+    switch (gMenuChoice) {
+      case 1: RunCup(); break;
+      case 2: FreePractice(); break;
+      case 3: RegisterPlayers(); break;
+      case 4: RecordsAndSettings(); break;
+      default: break;
+    }
+    if (gMenuChoice == 5) break;
+  }
+
+  WriteSaveFile();
+  SetBackColour(0);
+  SetTextColour(7);
+  ClearWindow();
+  WriteLine(kFarewellLines[static_cast<std::size_t>(Random(11))]);
+}
+
+void RunGame() {
+  // The console is initialised and the screen cleared; the random generator
+  // has been seeded by whoever started the game.
+  SetWindow(1, 1, 80, 25);
+  ClearWindow();
+  MainMenu();
+  ExitProgram(0, ExitKind::Normal);
+}
+
+}  // namespace hop

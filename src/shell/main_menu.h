@@ -1,0 +1,16 @@
+#pragma once
+#include <array>
+#include <string_view>
+
+namespace hop {
+
+// The program: start-up, the main menu loop and the exit. Ends by throwing
+// ProgramExit (core/exit.h), never by returning.
+[[noreturn]] void RunGame();
+void MainMenu();
+void StartUpSetup();
+void DrawMainMenu();
+
+extern const std::array<std::string_view, 11> kFarewellLines;
+
+}  // namespace hop

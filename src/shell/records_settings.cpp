@@ -1,0 +1,6 @@
+// Placeholder until the records and settings screen lands.
+#include "shell/screens.h"
+
+namespace hop {
+void RecordsAndSettings() {}
+}  // namespace hop

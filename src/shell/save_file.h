@@ -1,0 +1,17 @@
+#pragma once
+// The save file "topten.ski": the top ten, the hill records and the settings,
+// 63 lines. Read once at start-up, written once when the player leaves.
+#include <string>
+
+namespace hop {
+
+void LoadSaveFile();
+void WriteSaveFile();
+
+// The file's text as WriteSaveFile writes it (CR LF line ends).
+std::string SaveFileText();
+// Reads the file's bytes into the tables; fileName names the file in error
+// messages.
+void ParseSaveFile(const std::string& bytes, const std::string& fileName);
+
+}  // namespace hop
