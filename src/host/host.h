@@ -7,6 +7,8 @@
 // game's clock counts retraces (retrace n begins at n/70 s).
 #include <cstdint>
 
+#include "core/exit.h"
+
 namespace hop {
 
 class Host {
@@ -38,8 +40,9 @@ class Host {
 
   // The graphics screen was opened (true) or closed (false).
   virtual void GraphicsModeChanged(bool /*open*/) {}
-  // The program is ending (after the exit hook, before the status is returned).
-  virtual void ProgramEnding(int /*status*/) {}
+  // The program is ending (after the exit hook, before main returns the
+  // status): a window host keeps an error message on screen until a key.
+  virtual void ProgramEnding(const ProgramExit& /*exit*/) {}
 };
 
 // The host in force; tests install a small one of their own.

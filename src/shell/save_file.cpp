@@ -19,6 +19,7 @@ namespace hop {
 namespace {
 
 constexpr const char* kSaveFileName = "topten.ski";
+bool gSaveFileRead = false;
 
 // Reads the file line by line as the game always has: a text line is every
 // byte up to its line end (at most 255 kept); a number line is one word
@@ -118,7 +119,10 @@ void LoadSaveFile() {
   std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (file.bad()) RunTimeError(100, "cannot read " + GameFile(kSaveFileName).string());
   ParseSaveFile(bytes, GameFile(kSaveFileName).string());
+  gSaveFileRead = true;
 }
+
+bool SaveFileWasRead() { return gSaveFileRead; }
 
 std::string SaveFileText() {
   std::string text;

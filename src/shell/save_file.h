@@ -7,6 +7,8 @@ namespace hop {
 
 void LoadSaveFile();
 void WriteSaveFile();
+// True once LoadSaveFile has read the file (closing the window then saves it).
+bool SaveFileWasRead();
 
 // The file's text as WriteSaveFile writes it (CR LF line ends).
 std::string SaveFileText();

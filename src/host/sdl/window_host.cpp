@@ -1,2 +1,6 @@
 // Placeholder: the window host lands with the host work.
-namespace hop {}
+#include "host/sdl/window_host.h"
+
+namespace hop {
+std::unique_ptr<Host> MakeWindowHost() { return nullptr; }
+}  // namespace hop
