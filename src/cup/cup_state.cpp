@@ -41,7 +41,8 @@ void SetUpCompetition() {
   const int c = CompetitionNumber;
   NumberOfHills = kHills;
   HillIndex = static_cast<std::int16_t>(c - 1);
-  if (c >= 1 && c <= kCupCompetitions) CupStatistics[0][c][kStatisticsHill] = static_cast<std::uint8_t>(HillIndex);
+  if (c >= 1 && c <= kCupCompetitions)
+    CupStatistics[0][c][kStatisticsHill] = static_cast<std::uint8_t>(HillIndex);
   for (int j = 1; j <= kJumpers; ++j) {
     CompetitionScores[j] = 0;
     ResultsOrder[j] = 0;

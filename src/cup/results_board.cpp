@@ -53,7 +53,8 @@ void ShowResultsBoard() {
     if (IsPlayerJumper(j)) {
       const int p = 51 - j;
       SetTextColour(15);
-      if (c >= 1 && c <= kCupCompetitions) CupStatistics[p][c][kStatisticsPlace] = static_cast<std::uint8_t>(i);
+      if (c >= 1 && c <= kCupCompetitions)
+        CupStatistics[p][c][kStatisticsPlace] = static_cast<std::uint8_t>(i);
       PlayerRank[p] = static_cast<std::uint8_t>(i);
     } else {
       SetTextColour(7);

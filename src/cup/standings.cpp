@@ -14,8 +14,7 @@
 
 namespace hop {
 
-const std::array<std::int16_t, 16> CupPointsTable = {0,  30, 25, 22, 20, 18, 16, 14,
-                                                     12, 10, 8,  6,  4,  3,  2,  1};
+const std::array<std::int16_t, 16> CupPointsTable = {0, 30, 25, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 3, 2, 1};
 
 namespace {
 

@@ -56,9 +56,8 @@ TEST_F(CupStateTest, ComputerJumpersScoreWithinTheirNumbersRange) {
     std::optional<std::uint32_t> constant;
     int jumper, score;
   } cases[] = {
-      {4, 0, 1, 1300},      {4, 0, 46, 1300},    {1, 0, 49, 1300},
-      {4, 99999, 1, 1077},  {4, 99999, 46, -48}, {1, 99999, 49, -123},
-      {1, 99999, 20, 602},
+      {4, 0, 1, 1300},     {4, 0, 46, 1300},     {1, 0, 49, 1300},    {4, 99999, 1, 1077},
+      {4, 99999, 46, -48}, {1, 99999, 49, -123}, {1, 99999, 20, 602},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.players << " players, jumper " << c.jumper);

@@ -63,29 +63,36 @@ class QueueHost final : public Host {
 // The characters of `length` cells from (column, row) of a screen.
 inline std::string TextAt(const Screen& screen, int column, int row, int length) {
   std::string text;
-  for (int i = 0; i < length; ++i) text.push_back(static_cast<char>(screen[(row - 1) * kTextColumns + column - 1 + i].ch));
+  for (int i = 0; i < length; ++i)
+    text.push_back(static_cast<char>(screen[(row - 1) * kTextColumns + column - 1 + i].ch));
   return text;
 }
-inline std::string TextAt(int column, int row, int length) { return TextAt(Console().cells, column, row, length); }
+inline std::string TextAt(int column, int row, int length) {
+  return TextAt(Console().cells, column, row, length);
+}
 inline std::uint8_t AttrAt(const Screen& screen, int column, int row) {
   return screen[(row - 1) * kTextColumns + column - 1].attr;
 }
 inline std::uint8_t AttrAt(int column, int row) { return Console().At(column, row).attr; }
-inline constexpr std::uint8_t Attr(int text, int back) { return static_cast<std::uint8_t>((back << 4) | text); }
+inline constexpr std::uint8_t Attr(int text, int back) {
+  return static_cast<std::uint8_t>((back << 4) | text);
+}
 inline constexpr std::uint8_t kBlink = 0x80;
 
 // The jump double: adds the player's chosen score in rounds 1 and 2 of the
 // cup, as the real jump does, and keeps a log of the jumps.
 struct JumpRecord {
   int player, competition, round;
+  int jumper1Score;  // computer jumper 1's score when the jump began
   bool operator==(const JumpRecord&) const = default;
 };
 inline std::array<std::int16_t, 5> gJumpScore{};
 inline std::vector<JumpRecord> gJumps;
 inline void DoubleJump(std::uint8_t player) {
-  gJumps.push_back({player, CompetitionNumber, RoundNumber});
+  gJumps.push_back({player, CompetitionNumber, RoundNumber, CompetitionScores[1]});
   if (PracticeMode == 0 && RoundNumber != -1)
-    CompetitionScores[51 - player] = static_cast<std::int16_t>(CompetitionScores[51 - player] + gJumpScore[player]);
+    CompetitionScores[51 - player] =
+        static_cast<std::int16_t>(CompetitionScores[51 - player] + gJumpScore[player]);
 }
 
 // Fresh tables, console and test host for every case.
