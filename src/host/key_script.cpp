@@ -30,9 +30,14 @@ struct Decoded {
   std::vector<std::size_t> bytePos;  // one more entry: the end
 };
 
-// Decodes UTF-8; on a malformed sequence returns the character offset of it.
+// Decodes UTF-8; on a malformed sequence returns the character offset of it
+// (and its byte position is the last entry of bytePos).
 std::optional<std::size_t> Decode(std::string_view s, Decoded& out) {
   std::size_t i = 0;
+  auto bad = [&] {
+    out.bytePos.push_back(i);
+    return out.chars.size();
+  };
   while (i < s.size()) {
     const auto b = static_cast<unsigned char>(s[i]);
     int len;
@@ -41,15 +46,15 @@ std::optional<std::size_t> Decode(std::string_view s, Decoded& out) {
     else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; len = 2; }
     else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; len = 3; }
     else if ((b & 0xF8) == 0xF0) { c = b & 0x07; len = 4; }
-    else return out.chars.size();
-    if (i + static_cast<std::size_t>(len) > s.size()) return out.chars.size();
+    else return bad();
+    if (i + static_cast<std::size_t>(len) > s.size()) return bad();
     for (int k = 1; k < len; ++k) {
       const auto cb = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-      if ((cb & 0xC0) != 0x80) return out.chars.size();
+      if ((cb & 0xC0) != 0x80) return bad();
       c = (c << 6) | (cb & 0x3F);
     }
     static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return out.chars.size();
+    if (c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return bad();
     out.chars.push_back(c);
     out.bytePos.push_back(i);
     i += static_cast<std::size_t>(len);
@@ -93,9 +98,7 @@ KeyScriptParse ParseKeyScript(std::string_view utf8) {
   if (auto bad = Decode(utf8, d)) {
     result.error = KeyScriptError{"", *bad, "malformed UTF-8"};
     // The token: the bytes from the bad position, at most four.
-    std::size_t byte = 0;
-    for (std::size_t k = 0; k < *bad; ++k) byte = d.bytePos[k + 1];
-    std::string raw(utf8.substr(byte, 4));
+    std::string raw(utf8.substr(d.bytePos.back(), 4));
     std::string hex;
     static const char* kHex = "0123456789abcdef";
     for (unsigned char ch : raw) hex += std::string("\\x") + kHex[ch >> 4] + kHex[ch & 15];
