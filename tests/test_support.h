@@ -1,0 +1,103 @@
+#pragma once
+// Shared test fixtures: a host whose keys and clock the test controls, and
+// a reset of every device and table between cases.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/exit.h"
+#include "core/random.h"
+#include "cup/cup_state.h"
+#include "display/console/console.h"
+#include "display/vga/vga.h"
+#include "host/host.h"
+#include "shell/game_data.h"
+
+namespace hop::testing {
+
+// Keys come from a queue the test fills; a blocking key wait with nothing
+// left ends the program with status 3, as the headless host does. The clock
+// moves only when the game waits.
+class TestHost : public Host {
+ public:
+  // Characters as typed (code page 437 bytes); Type(Key{0, scan}) for
+  // arrows and the like.
+  void Type(std::string_view chars) {
+    for (char c : chars) queue.push_back(Key{static_cast<std::uint8_t>(c), 0});
+  }
+  void Type(Key key) { queue.push_back(key); }
+  void TypeScan(std::uint8_t scan) { queue.push_back(Key{0, scan}); }
+
+  void PollKeys() override {}
+  void WaitForKey() override {
+    ++blockingWaits;
+    if (queue.empty()) ExitProgram(3, ExitKind::InputExhausted);
+    TypeKey(queue.front());
+    queue.pop_front();
+  }
+  void KeyTaken() override { ++keysTaken; }
+  std::int64_t RetraceCount() override { return retrace; }
+  void WaitUntilRetrace(std::int64_t n) override {
+    if (n > retrace) retrace = n;
+  }
+  void Pause(int ms) override { pausedMs += ms; }
+  void Tone(int hz) override { tones.push_back(hz); }
+  bool SetKeyRepeat(int, double) override { return keyRepeatWorks; }
+
+  std::deque<Key> queue;
+  std::int64_t retrace = 0;
+  long pausedMs = 0;
+  int blockingWaits = 0;
+  int keysTaken = 0;
+  std::vector<int> tones;
+  bool keyRepeatWorks = true;
+};
+
+// Every test that runs game code derives from this: the devices and tables
+// start as at program start, with the test host in force.
+class GameTest : public ::testing::Test {
+ protected:
+  GameTest() {
+    ResetConsoleDevice();
+    ResetVgaDevice();
+    ResetGameData();
+    ResetCupState();
+    SetRandomConstant(std::nullopt);
+    SeedRandom(1);
+    SetExitHook(nullptr);
+    SetHost(&host);
+  }
+  ~GameTest() override {
+    SetHost(nullptr);
+    SetExitHook(nullptr);
+    SetRandomConstant(std::nullopt);
+  }
+
+  // Runs f and returns the status it ended the program with (-1 when it
+  // returned normally).
+  template <typename F>
+  static int ExitStatusOf(F&& f) {
+    try {
+      f();
+    } catch (const ProgramExit& e) {
+      return e.status;
+    }
+    return -1;
+  }
+
+  // The text of screen row `row` (1-based), columns first … last, as bytes.
+  static std::string Row(int row, int first = 1, int last = kTextColumns) {
+    std::string s;
+    for (int c = first; c <= last; ++c) s.push_back(static_cast<char>(Console().At(c, row).ch));
+    return s;
+  }
+  static std::uint8_t Attr(int column, int row) { return Console().At(column, row).attr; }
+
+  TestHost host;
+};
+
+}  // namespace hop::testing
