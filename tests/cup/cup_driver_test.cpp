@@ -23,9 +23,9 @@ class CupDriverTest : public ScreenTest {
   }
   // The keys of one competition: the two results boards, then the standings.
   void Competition(std::initializer_list<std::uint8_t> standingsKeys = {' '}) {
-    host.Press(' ');
-    host.Press(' ');
-    for (auto key : standingsKeys) host.Press(key);
+    Press(' ');
+    Press(' ');
+    for (auto key : standingsKeys) Press(key);
   }
   int CompetitionsPlayed() const { return gJumps.empty() ? 0 : gJumps.back().competition; }
 };
@@ -41,18 +41,18 @@ TEST_F(CupDriverTest, OnlyExactlyKEndsTheSeason) {
     SetUp();
     host.screens.clear();
     Competition({kKeyEsc});
-    host.TypeLine(c.answer);
+    TypeLine(c.answer);
     Competition({kKeyEsc});  // a second competition, then "k"
-    host.TypeLine("k");
+    TypeLine("k");
     ASSERT_TRUE(Run(RunCup));
     EXPECT_EQ(CompetitionsPlayed(), c.ends ? 1 : 2);
     EXPECT_EQ(LastKey, kKeyEsc);
-    host.keys.clear();
+    host.queue.clear();
   }
   // The question stands on the last row in white on cyan.
   const Screen& asked = host.screens.back();
   EXPECT_EQ(TextAt(asked, 1, 25, 32), "Joko riitti PemmariCup? (k/e): k");
-  EXPECT_EQ(AttrAt(asked, 1, 25), Attr(15, 3));
+  EXPECT_EQ(AttrAt(asked, 1, 25), Colours(15, 3));
 }
 
 TEST_F(CupDriverTest, PlaysTheRoundsInStartingOrderAfterTheComputerScores) {
@@ -67,7 +67,7 @@ TEST_F(CupDriverTest, PlaysTheRoundsInStartingOrderAfterTheComputerScores) {
     Settings.TrialRound = trial;
     Competition();
     Competition({kKeyEsc});
-    host.TypeLine("k");
+    TypeLine("k");
     ASSERT_TRUE(Run(RunCup));
 
     std::vector<JumpRecord> expected;
@@ -93,9 +93,9 @@ TEST_F(CupDriverTest, AWholeSeasonEndsWithFinalStandingsStatisticsAndTopTen) {
   // Competition 15: boards, final standings, statistics, the top ten closed
   // with Esc: the question comes once more and the season ends anyway.
   Competition({' ', ' ', kKeyEsc});
-  host.TypeLine("e");
+  TypeLine("e");
   ASSERT_TRUE(Run(RunCup));
-  EXPECT_TRUE(host.keys.empty());
+  EXPECT_TRUE(host.queue.empty());
   EXPECT_EQ(CompetitionsPlayed(), 15);
 
   EXPECT_EQ(CupPoints[50], 450);
@@ -118,7 +118,7 @@ TEST_F(CupDriverTest, AWholeSeasonEndsWithFinalStandingsStatisticsAndTopTen) {
   EXPECT_EQ(TextAt(stats, 1, 19, 4 + static_cast<int>(HillTable[14].Name.size())),
             "15. " + HillTable[14].Name);
   EXPECT_EQ(TextAt(stats, 1, 21, 25), "Yhteensä:         450  1."_cp);
-  EXPECT_EQ(AttrAt(stats, 19, 21), Attr(15, 2) | kBlink);
+  EXPECT_EQ(AttrAt(stats, 19, 21), Colours(15, 2) | kBlink);
   EXPECT_EQ(TextAt(host.screens[finalStandings + 2], 33, 20, 11), "Hallelujah!");
 }
 
@@ -129,7 +129,7 @@ TEST_F(CupDriverTest, ASeasonEndedEarlyLeavesTheTopTenAndItsStandingsForTheMenu)
   Competition();
   Competition();
   Competition({'T', kKeyEsc});  // Esc on the statistics counts as on the standings
-  host.TypeLine("k");
+  TypeLine("k");
   ASSERT_TRUE(Run(RunCup));
   EXPECT_EQ(CompetitionsPlayed(), 3);
   EXPECT_EQ(TopTen, topTen);

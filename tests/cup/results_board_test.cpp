@@ -37,7 +37,7 @@ TEST_F(ResultsBoardTest, SortsByScoreWithTiesInJumperOrderAndNegativesLast) {
     SCOPED_TRACE(c.what);
     ResetCupState();
     for (int j = 1; j <= 50; ++j) CompetitionScores[j] = static_cast<std::int16_t>(c.score(j));
-    host.Press(' ');
+    Press(' ');
     ASSERT_TRUE(Run(SortResults));
 
     // Descending score; among equal scores the lower jumper number first.
@@ -57,7 +57,7 @@ TEST_F(ResultsBoardTest, ShowsThreeColumnsWithThePlayersInWhite) {
   for (int j = 1; j <= 50; ++j) CompetitionScores[j] = static_cast<std::int16_t>(2000 - 10 * j);
   CompetitionScores[48] = 3000;
   CompetitionScores[46] = -48;
-  host.Press('x');
+  Press('x');
   ASSERT_TRUE(Run(SortResults));
   const Screen& board = host.screens.at(0);
 
@@ -69,11 +69,11 @@ TEST_F(ResultsBoardTest, ShowsThreeColumnsWithThePlayersInWhite) {
     std::string score;
     std::uint8_t attr;
   } rows[] = {
-      {1, 2, 3, 48, "300.0", Attr(15, 1)},    {2, 2, 4, 1, "199.0", Attr(7, 1)},
-      {20, 2, 22, 19, "181.0", Attr(7, 1)},   {21, 29, 3, 20, "180.0", Attr(7, 1)},
-      {41, 56, 3, 40, "160.0", Attr(7, 1)},   {47, 56, 9, 47, "153.0", Attr(15, 1)},
-      {48, 56, 10, 49, "151.0", Attr(15, 1)}, {49, 56, 11, 50, "150.0", Attr(15, 1)},
-      {50, 56, 12, 46, "-4.8", Attr(7, 1)},
+      {1, 2, 3, 48, "300.0", Colours(15, 1)},    {2, 2, 4, 1, "199.0", Colours(7, 1)},
+      {20, 2, 22, 19, "181.0", Colours(7, 1)},   {21, 29, 3, 20, "180.0", Colours(7, 1)},
+      {41, 56, 3, 40, "160.0", Colours(7, 1)},   {47, 56, 9, 47, "153.0", Colours(15, 1)},
+      {48, 56, 10, 49, "151.0", Colours(15, 1)}, {49, 56, 11, 50, "150.0", Colours(15, 1)},
+      {50, 56, 12, 46, "-4.8", Colours(7, 1)},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.place);
@@ -101,7 +101,7 @@ TEST_F(ResultsBoardTest, TracesTheOrderAndScores) {
   CompetitionNumber = 2;
   RoundNumber = 1;
   for (int j = 1; j <= 50; ++j) CompetitionScores[j] = static_cast<std::int16_t>(j == 50 ? 999 : -j);
-  host.Press(' ');
+  Press(' ');
   ASSERT_TRUE(Run(SortResults));
   CloseTrace();
 

@@ -35,7 +35,7 @@ TEST_F(StandingsTest, PlacesOneToFifteenGetCupPoints) {
     SCOPED_TRACE(playerPlace);
     ResetCupState();
     FinishCompetition(1, {{playerPlace, 50}});
-    host.Press(' ');
+    Press(' ');
     ASSERT_TRUE(Run(AwardCupPoints));
     for (int place = 1; place <= 16; ++place)
       EXPECT_EQ(CupPoints[ResultsOrder[place]], expected[place]) << "place " << place;
@@ -62,7 +62,7 @@ TEST_F(StandingsTest, EqualPointsListTheLowerJumperNumberFirst) {
   CupPoints[50] = 22;
   CupPoints[3] = 20;
   FinishCompetition(2, {{1, 30}, {2, 10}, {3, 3}, {4, 50}});
-  host.Press(' ');
+  Press(' ');
   ASSERT_TRUE(Run(AwardCupPoints));
   CloseTrace();
 
@@ -87,25 +87,25 @@ TEST_F(StandingsTest, EqualPointsListTheLowerJumperNumberFirst) {
 TEST_F(StandingsTest, StandingsScreenShowsPlacesAndPointsOnRed) {
   PlayerCount = 2;
   FinishCompetition(7, {{2, 49}});
-  host.Press(' ');
+  Press(' ');
   ASSERT_TRUE(Run(AwardCupPoints));
   const Screen& s = host.screens.at(0);
   const std::string title("              --- PEMMARICUPIN TILANNE 7:n osakilpailun jälkeen ---"_cp);
   EXPECT_EQ(TextAt(s, 1, 1, static_cast<int>(title.size())), title);
-  EXPECT_EQ(AttrAt(s, 15, 1), Attr(15, 4));
+  EXPECT_EQ(AttrAt(s, 15, 1), Colours(15, 4));
   EXPECT_EQ(TextAt(s, 1, 2, 80), std::string(80, '*'));
   const struct {
     int column, row;
     std::string text;
     std::uint8_t attr;
   } cells[] = {
-      {2, 3, "1. " + Roster[1], Attr(7, 4)},
-      {22, 3, "30", Attr(7, 4)},
-      {2, 4, "2. " + Roster[49], Attr(15, 4)},
-      {22, 4, "25", Attr(15, 4)},
-      {2, 17, "15. " + Roster[15], Attr(7, 4)},
-      {22, 17, "1", Attr(7, 4)},
-      {1, 25, "ESC - lopettaa, T - MCtilastot ", Attr(4, 7)},
+      {2, 3, "1. " + Roster[1], Colours(7, 4)},
+      {22, 3, "30", Colours(7, 4)},
+      {2, 4, "2. " + Roster[49], Colours(15, 4)},
+      {22, 4, "25", Colours(15, 4)},
+      {2, 17, "15. " + Roster[15], Colours(7, 4)},
+      {22, 17, "1", Colours(7, 4)},
+      {1, 25, "ESC - lopettaa, T - MCtilastot ", Colours(4, 7)},
   };
   for (const auto& c : cells) {
     SCOPED_TRACE(c.text);
@@ -134,7 +134,7 @@ TEST_F(StandingsTest, TOpensTheStatisticsWhoseKeyTheDriverSees) {
     ResetCupState();
     host.screens.clear();
     FinishCompetition(5);
-    for (auto key : c.keys) host.Press(key);
+    for (auto key : c.keys) Press(key);
     ASSERT_TRUE(Run(AwardCupPoints));
     ASSERT_EQ(host.screens.size(), c.statistics ? 2u : 1u);
     if (c.statistics) {
@@ -161,11 +161,11 @@ TEST_F(StandingsTest, StatisticsShowWinsInWhiteAndTheCupLeadBlinking) {
   CupPoints[49] = 61;
   PlayerRank[1] = 1;
   PlayerRank[2] = 3;
-  host.Press(' ');
+  Press(' ');
   ASSERT_TRUE(Run(ShowCupStatistics));
   const Screen& s = host.screens.at(0);
 
-  const std::uint8_t cyan = Attr(11, 2), white = Attr(15, 2), blinking = Attr(15, 2) | kBlink;
+  const std::uint8_t cyan = Colours(11, 2), white = Colours(15, 2), blinking = Colours(15, 2) | kBlink;
   const struct {
     int column, row;
     std::string text;
@@ -174,8 +174,8 @@ TEST_F(StandingsTest, StatisticsShowWinsInWhiteAndTheCupLeadBlinking) {
       {1, 1, "                        --- PEMMARICUP TILASTOT ---", white},
       {1, 2, std::string(80, '*'), white},
       {1, 3, "Osakilp.      Sij.Pis. PC      Sij.Pis. PC", white},
-      {15, 4, Roster[50], Attr(14, 2)},
-      {32, 4, Roster[49], Attr(14, 2)},
+      {15, 4, Roster[50], Colours(14, 2)},
+      {32, 4, Roster[49], Colours(14, 2)},
       {1, 5, "1. " + HillTable[0].Name, cyan},
       {1, 8, "4. " + HillTable[3].Name, cyan},
       {15, 7, "20.", cyan},  // competition 3: neither a win nor the lead
@@ -208,17 +208,17 @@ TEST_F(StandingsTest, FinalStandingsKeepTheBoardPlaceOfAPlayerWithoutPoints) {
   CupStatistics[2][15][kStatisticsCupPlace] = 0;
   FinishCompetition(15, {{1, 50}});
   PlayerRank[2] = 23;  // player 2's place on the last board; never a cup point
-  host.Press(' ');
-  host.Press(' ');
+  Press(' ');
+  Press(' ');
   ASSERT_TRUE(Run(AwardCupPoints));
   ASSERT_EQ(host.screens.size(), 2u);  // final standings, statistics
   const Screen& final = host.screens[0];
   const std::string title = "                       --- PEMMARICUPIN LOPPUTILANNE ---";
   EXPECT_EQ(TextAt(final, 1, 1, static_cast<int>(title.size())), title);
-  EXPECT_EQ(AttrAt(final, 1, 1), Attr(15, 3));
+  EXPECT_EQ(AttrAt(final, 1, 1), Colours(15, 3));
   EXPECT_EQ(TextAt(final, 2, 3, 3 + static_cast<int>(Roster[50].size())), "1. " + Roster[50]);
-  EXPECT_EQ(AttrAt(final, 2, 3), Attr(15, 3));
-  EXPECT_EQ(AttrAt(final, 2, 4), Attr(14, 3));  // computer jumpers in yellow
+  EXPECT_EQ(AttrAt(final, 2, 3), Colours(15, 3));
+  EXPECT_EQ(AttrAt(final, 2, 4), Colours(14, 3));  // computer jumpers in yellow
   EXPECT_EQ(PlayerRank[1], 1);
   EXPECT_EQ(PlayerRank[2], 23);
   EXPECT_EQ(CupStatistics[2][15][kStatisticsCupPlace], 0);

@@ -46,7 +46,7 @@ TEST_F(TopTenTest, OnlyStrictlyMorePointsEnter) {
     CupPoints[50] = static_cast<std::int16_t>(c.total);
     PlayerRank[1] = 4;
     host.screens.clear();
-    host.Press(' ');
+    Press(' ');
     ASSERT_TRUE(Run(EnterTopTen));
     EXPECT_EQ(Names(), c.names);
     const bool entered = std::find(c.names.begin(), c.names.end(), me) != c.names.end();
@@ -56,7 +56,7 @@ TEST_F(TopTenTest, OnlyStrictlyMorePointsEnter) {
       EXPECT_EQ(TopTen[std::find(c.names.begin(), c.names.end(), me) - c.names.begin() + 1],
                 (TopTenEntry{me, 4, static_cast<std::int16_t>(c.total)}));
     }
-    host.keys.clear();
+    host.queue.clear();
   }
 }
 
@@ -68,8 +68,8 @@ TEST_F(TopTenTest, TwoPlayersEnteringGetAScreenEach) {
   CupPoints[49] = 390;
   PlayerRank[1] = 2;
   PlayerRank[2] = 1;
-  host.Press('a');
-  host.Press(kKeyEsc);
+  Press('a');
+  Press(kKeyEsc);
   ASSERT_TRUE(Run(EnterTopTen));
   ASSERT_EQ(host.screens.size(), 2u);
   EXPECT_EQ(LastKey, kKeyEsc);
@@ -78,10 +78,10 @@ TEST_F(TopTenTest, TwoPlayersEnteringGetAScreenEach) {
   EXPECT_EQ(TopTen[10].Name, "E8");
 
   // The window is columns 20 … 59, rows 4 … 21 on green; entry e on row e + 8.
-  const std::uint8_t yellow = Attr(14, 3), white = Attr(15, 3);
+  const std::uint8_t yellow = Colours(14, 3), white = Colours(15, 3);
   const Screen& first = host.screens[0];
-  EXPECT_EQ(AttrAt(first, 1, 1), Attr(15, 2));
-  EXPECT_EQ(AttrAt(first, 19, 4), Attr(15, 2));
+  EXPECT_EQ(AttrAt(first, 1, 1), Colours(15, 2));
+  EXPECT_EQ(AttrAt(first, 19, 4), Colours(15, 2));
   EXPECT_EQ(AttrAt(first, 20, 4), white);
   EXPECT_EQ(TextAt(first, 20, 5, 37), "  Kymmenen kauneinta - Pemmari TopTen");
   EXPECT_EQ(TextAt(first, 20, 7, 36), "     Nimi              Sija    Tulos");
@@ -103,8 +103,8 @@ TEST_F(TopTenTest, TwoPlayersEnteringGetAScreenEach) {
   EXPECT_EQ(AttrAt(second, 22, 16), yellow);
 
   // Left behind: the whole screen cleared in cyan.
-  EXPECT_EQ(Console().At(1, 1), (Cell{' ', Attr(7, 3)}));
-  EXPECT_EQ(Console().At(80, 25), (Cell{' ', Attr(7, 3)}));
+  EXPECT_EQ(Console().At(1, 1), (Cell{' ', Colours(7, 3)}));
+  EXPECT_EQ(Console().At(80, 25), (Cell{' ', Colours(7, 3)}));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST_F(RecordsSettingsTest, ShowsTheRecordsBesideTheSettings) {
   HillTable[14].RecordHolder = "Viima-Ville";
   HillTable[14].RecordDistance = 151;
   Settings.EarlyTakeoffBeep = true;
-  host.TypeLine("");
+  TypeLine("");
   ASSERT_TRUE(Run(RecordsAndSettings));
   const Screen& s = host.screens.at(0);
 
@@ -27,34 +27,34 @@ TEST_F(RecordsSettingsTest, ShowsTheRecordsBesideTheSettings) {
     std::uint8_t attr;
   } cells[] = {
       // The records: columns 39 … 78, rows 2 … 24 on blue; hill h on row h + 8.
-      {39, 3, std::string("             MÄKIENNÄTYKSET"_cp), Attr(15, blue)},
-      {39, 4, "            ^^^^^^^^^^^^^^^^", Attr(15, blue)},
-      {39, 6, std::string("   Mäki       Nimi            Pit.(Kr)"_cp), Attr(11, blue)},
-      {39, 7, "   ------------------------------------", Attr(11, blue)},
-      {42, 8, "Pemmariv.", Attr(14, blue)},
-      {53, 8, std::string("Lentävä Lasse"_cp), Attr(15, blue)},
-      {69, 8, "128", Attr(14, blue)},
-      {73, 8, "(121)", Attr(14, blue)},
-      {42, 22, std::string("Metsämaa"_cp), Attr(14, blue)},
-      {53, 22, "Viima-Ville", Attr(15, blue)},
-      {69, 22, "151", Attr(14, blue)},
-      {73, 22, "(150)", Attr(14, blue)},
-      {69, 9, "0", Attr(14, blue)},
+      {39, 3, std::string("             MÄKIENNÄTYKSET"_cp), Colours(15, blue)},
+      {39, 4, "            ^^^^^^^^^^^^^^^^", Colours(15, blue)},
+      {39, 6, std::string("   Mäki       Nimi            Pit.(Kr)"_cp), Colours(11, blue)},
+      {39, 7, "   ------------------------------------", Colours(11, blue)},
+      {42, 8, "Pemmariv.", Colours(14, blue)},
+      {53, 8, std::string("Lentävä Lasse"_cp), Colours(15, blue)},
+      {69, 8, "128", Colours(14, blue)},
+      {73, 8, "(121)", Colours(14, blue)},
+      {42, 22, std::string("Metsämaa"_cp), Colours(14, blue)},
+      {53, 22, "Viima-Ville", Colours(15, blue)},
+      {69, 22, "151", Colours(14, blue)},
+      {73, 22, "(150)", Colours(14, blue)},
+      {69, 9, "0", Colours(14, blue)},
       // The settings: columns 3 … 37 on red.
-      {3, 3, "            ASETUKSET", Attr(15, red)},
-      {3, 4, "           -----------", Attr(15, red)},
-      {3, 6, "   1. ", Attr(15, red)},
-      {9, 6, std::string("Hyppääjän jälkeen jäävä"_cp), Attr(11, red)},
-      {3, 7, "      vana: ", Attr(11, red)},
-      {15, 7, "Pois", Attr(15, red)},
-      {3, 8, "   2. ", Attr(15, red)},
-      {9, 8, std::string("Äänimerkki, jos ponnistus "_cp), Attr(11, red)},
-      {3, 9, "      on liian ajoissa: ", Attr(11, red)},
-      {27, 9, std::string("Päällä"_cp), Attr(15, red)},
-      {3, 10, "   3. ", Attr(15, red)},
-      {9, 10, "Koekierros: ", Attr(11, red)},
-      {21, 10, "Pois", Attr(15, red)},
-      {3, 12, "   Valintasi: ", Attr(15, red)},
+      {3, 3, "            ASETUKSET", Colours(15, red)},
+      {3, 4, "           -----------", Colours(15, red)},
+      {3, 6, "   1. ", Colours(15, red)},
+      {9, 6, std::string("Hyppääjän jälkeen jäävä"_cp), Colours(11, red)},
+      {3, 7, "      vana: ", Colours(11, red)},
+      {15, 7, "Pois", Colours(15, red)},
+      {3, 8, "   2. ", Colours(15, red)},
+      {9, 8, std::string("Äänimerkki, jos ponnistus "_cp), Colours(11, red)},
+      {3, 9, "      on liian ajoissa: ", Colours(11, red)},
+      {27, 9, std::string("Päällä"_cp), Colours(15, red)},
+      {3, 10, "   3. ", Colours(15, red)},
+      {9, 10, "Koekierros: ", Colours(11, red)},
+      {21, 10, "Pois", Colours(15, red)},
+      {3, 12, "   Valintasi: ", Colours(15, red)},
   };
   for (const auto& c : cells) {
     SCOPED_TRACE(::testing::Message() << c.column << "," << c.row);
@@ -83,9 +83,9 @@ TEST_F(RecordsSettingsTest, NumbersOneToThreeSwitchAndAnythingElseLeaves) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    for (const auto& line : c.lines) host.TypeLine(line);
+    for (const auto& line : c.lines) TypeLine(line);
     ASSERT_TRUE(Run(RecordsAndSettings));
-    EXPECT_TRUE(host.keys.empty());
+    EXPECT_TRUE(host.queue.empty());
     EXPECT_EQ(Settings.Trail, c.after.Trail);
     EXPECT_EQ(Settings.EarlyTakeoffBeep, c.after.EarlyTakeoffBeep);
     EXPECT_EQ(Settings.TrialRound, c.after.TrialRound);
@@ -93,8 +93,8 @@ TEST_F(RecordsSettingsTest, NumbersOneToThreeSwitchAndAnythingElseLeaves) {
   // The panel shows the state after each switch: "1" then its Enter, and the
   // trail is on while the next line is typed.
   SetUp();
-  host.TypeLine("1");
-  host.TypeLine("x");
+  TypeLine("1");
+  TypeLine("x");
   ASSERT_TRUE(Run(RecordsAndSettings));
   EXPECT_EQ(TextAt(host.screens.at(2), 15, 7, 6), "Päällä"_cp);
   EXPECT_EQ(TextAt(host.screens.at(2), 3, 12, 14), "   Valintasi: ");

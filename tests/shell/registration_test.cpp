@@ -35,9 +35,9 @@ TEST_F(RegistrationTest, TakesOneToFourNamesAndRefillsTheFreeSlots) {
     PlayerCount = 3;
     host.tones.clear();
     host.pausedMs = 0;
-    for (const auto& line : c.lines) host.TypeLine(line);
+    for (const auto& line : c.lines) TypeLine(line);
     ASSERT_TRUE(Run(RegisterPlayers));
-    EXPECT_TRUE(host.keys.empty());
+    EXPECT_TRUE(host.queue.empty());
     EXPECT_EQ(PlayerCount, c.players);
     for (int p = 1; p <= 4; ++p) {
       const std::string expected = p <= c.players ? c.names[p - 1] : DefaultPlayerNames[5 - p];
@@ -52,33 +52,33 @@ TEST_F(RegistrationTest, TakesOneToFourNamesAndRefillsTheFreeSlots) {
 }
 
 TEST_F(RegistrationTest, PromptsInTheMagentaPanelWithAGreenField) {
-  host.TypeLine(std::string(16, 'x'));
-  host.TypeLine("Aku");
-  host.TypeLine("");
+  TypeLine(std::string(16, 'x'));
+  TypeLine("Aku");
+  TypeLine("");
   ASSERT_TRUE(Run(RegisterPlayers));
 
   // The panel is columns 40 … 78, rows 2 … 7; player n's prompt is on its row n + 2.
   const Screen& first = host.screens.at(0);
   EXPECT_EQ(TextAt(first, 40, 2, 19), "  Ilmoita pelaajat:");
   EXPECT_EQ(TextAt(first, 40, 3, 25), "  (pelkkä ENTER lopettaa)"_cp);
-  EXPECT_EQ(AttrAt(first, 40, 2), Attr(15, 5));
-  EXPECT_EQ(AttrAt(first, 78, 7), Attr(15, 5));
+  EXPECT_EQ(AttrAt(first, 40, 2), Colours(15, 5));
+  EXPECT_EQ(AttrAt(first, 78, 7), Colours(15, 5));
   EXPECT_EQ(TextAt(first, 40, 4, 18), "1: " + std::string(15, ' '));
-  EXPECT_EQ(AttrAt(first, 40, 4), Attr(15, 5));
-  EXPECT_EQ(AttrAt(first, 43, 4), Attr(5, 2));
-  EXPECT_EQ(AttrAt(first, 57, 4), Attr(5, 2));
-  EXPECT_EQ(AttrAt(first, 58, 4), Attr(15, 5));
+  EXPECT_EQ(AttrAt(first, 40, 4), Colours(15, 5));
+  EXPECT_EQ(AttrAt(first, 43, 4), Colours(5, 2));
+  EXPECT_EQ(AttrAt(first, 57, 4), Colours(5, 2));
+  EXPECT_EQ(AttrAt(first, 58, 4), Colours(15, 5));
 
   // After the refused name: the row blanked in the panel's colours and the
   // field drawn again for the same player.
   const Screen& again = host.screens.at(17);
   EXPECT_EQ(TextAt(again, 40, 4, 39), "1: " + std::string(36, ' '));
-  EXPECT_EQ(AttrAt(again, 43, 4), Attr(5, 2));
-  EXPECT_EQ(AttrAt(again, 58, 4), Attr(15, 5));
+  EXPECT_EQ(AttrAt(again, 43, 4), Colours(5, 2));
+  EXPECT_EQ(AttrAt(again, 58, 4), Colours(15, 5));
   // The name typed in green, and player 2's prompt below it.
   const Screen& second = host.screens.at(21);
   EXPECT_EQ(TextAt(second, 40, 4, 6), "1: Aku");
-  EXPECT_EQ(AttrAt(second, 43, 4), Attr(5, 2));
+  EXPECT_EQ(AttrAt(second, 43, 4), Colours(5, 2));
   EXPECT_EQ(TextAt(second, 40, 5, 3), "2: ");
 }
 
