@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/exit.h"
+#include "display/console/console.h"
+#include "display/graphics_driver.h"
 #include "display/vga/vga.h"
+#include "host/host.h"
 
 namespace hop {
 
@@ -170,6 +174,126 @@ void DrawRay(int x, int y, int length, int angle, int thickness, std::uint8_t co
   DrawLine(x, y, clampInt(x2), clampInt(y2), thickness, colour);
 }
 
-void CloseGraphics() {}
+// ---------------------------------------------------------------------------
+// Opening and closing the graphics screen
+
+namespace {
+
+constexpr int kAdapterMcga = 2;
+constexpr int kAdapterVga = 9;
+constexpr int kMode320x200 = 0;
+constexpr int kDisplayNotServed = -11;
+constexpr int kDriverFileNotFound = -3;
+
+// The display adapter of the emulated PC.
+int DisplayAdapter() { return kAdapterVga; }
+
+// The host's own graphics screen: there is no driver file to find.
+class HostGraphicsScreen final : public GraphicsDriver {
+ public:
+  int Open(const std::string& /*driverPath*/, int (*detect)()) override {
+    constexpr int kNotDetected = -2;
+    return detect() < 0 ? kNotDetected : 0;
+  }
+};
+
+HostGraphicsScreen gHostScreen;
+GraphicsDriver* gDriver = &gHostScreen;
+
+// The exit hook that was in force before the graphics screen took its place.
+bool gHookInstalled = false;
+ExitHook gPreviousHook;
+
+// A stop of the program while the graphics screen is open closes it first,
+// then runs whatever hook was in force before.
+void CloseOnExit() {
+  CloseGraphics();
+  RunExitHook();
+}
+
+// The driver's mode set: the screen in its standard palette, all black. From
+// now on console writes draw characters into the picture.
+void ShowGraphicsScreen() {
+  VgaDevice& vga = Vga();
+  vga.open = true;
+  vga.palette = StandardVgaPalette();
+  vga.frameBuffer.fill(0);
+  TextConsole& console = Console();
+  console.graphics = true;
+  console.graphicsCells.fill(Cell{' ', 0});
+  console.x = 1;
+  console.y = 1;
+  CurrentHost().GraphicsModeChanged(true);
+}
+
+}  // namespace
+
+GraphicsDriver& CurrentGraphicsDriver() { return *gDriver; }
+void SetGraphicsDriver(GraphicsDriver* driver) { gDriver = driver ? driver : &gHostScreen; }
+
+std::string GraphicsErrorText(int code, std::string_view file) {
+  const std::string named = "(" + std::string(file) + ")";
+  switch (code) {
+    case 0: return "No error";
+    case -1: return "(BGI) graphics not installed";
+    case -2: return "Graphics hardware not detected";
+    case -3: return "Device driver file not found " + named;
+    case -4: return "Invalid device driver file " + named;
+    case -5: return "Not enough memory to load driver";
+    case -6: return "Out of memory in scan fill";
+    case -7: return "Out of memory in flood fill";
+    case -8: return "Font file not found " + named;
+    case -9: return "Not enough memory to load font";
+    case -10: return "Invalid graphics mode for selected driver";
+    case -11: return "Graphics error";
+    case -12: return "Graphics I/O error";
+    case -13: return "Invalid font file " + named;
+    case -14: return "Invalid font number";
+    case -18: return "Invalid version";
+    default: return "Graphics error (" + std::to_string(code) + ")";
+  }
+}
+
+int DetectDisplay() {
+  const int adapter = DisplayAdapter();
+  return adapter == kAdapterVga || adapter == kAdapterMcga ? kMode320x200 : kDisplayNotServed;
+}
+
+void OpenGraphics() {
+  if (!gHookInstalled) {
+    gPreviousHook = SetExitHook(CloseOnExit);
+    gHookInstalled = true;
+  }
+  std::string driverPath;
+  for (;;) {
+    const int result = gDriver->Open(driverPath, DetectDisplay);
+    if (result == 0) break;
+    WriteLine("Graphics error: " + GraphicsErrorText(result));
+    if (result != kDriverFileNotFound) ExitProgram(1, ExitKind::Error);
+    WriteLine("Enter full path to BGI driver or type <Ctrl-Break> to quit:");
+    driverPath = ReadLine();
+    WriteLine();
+  }
+  ShowGraphicsScreen();
+}
+
+// Back to the 80×25 text screen, blank, cursor at the window's top left; the
+// window and the colours stay. Without an open screen nothing changes.
+void CloseGraphics() {
+  if (gHookInstalled) {
+    gHookInstalled = false;
+    SetExitHook(std::move(gPreviousHook));
+    gPreviousHook = nullptr;
+  }
+  VgaDevice& vga = Vga();
+  if (!vga.open) return;
+  vga.open = false;
+  TextConsole& console = Console();
+  console.graphics = false;
+  console.cells.fill(Cell{' ', 0x07});
+  console.x = 1;
+  console.y = 1;
+  CurrentHost().GraphicsModeChanged(false);
+}
 
 }  // namespace hop
