@@ -20,6 +20,10 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t c);
 // Bytes to UTF-8 (for traces, snapshots and the terminal).
 std::string Cp437ToUtf8(std::string_view bytes);
 
+// UTF-8 text to bytes; nothing when the text is not valid UTF-8 or holds a
+// character code page 437 has no byte for.
+std::optional<std::string> Utf8ToCp437(std::string_view utf8);
+
 namespace detail {
 constexpr char32_t kHigh[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,

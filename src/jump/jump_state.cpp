@@ -1,0 +1,7 @@
+#include "jump/jump_state.h"
+
+namespace hop {
+
+JumpState Jump;
+
+}  // namespace hop
