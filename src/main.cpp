@@ -1,15 +1,111 @@
-// Placeholder entry point until the hosts and the command line land.
+// The program: reads the command line (shared/HARNESS.md), sets up the game
+// directory, installs a host (the window, or the headless one), runs the game
+// and ends the way a DOS program ends, leaving its last screen's text behind.
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "core/exit.h"
+#include "core/files.h"
 #include "core/random.h"
+#include "core/trace.h"
+#include "host/game_dir.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/snapshot.h"
+#include "host/host.h"
+#include "host/key_script.h"
+#include "host/options.h"
+#include "host/sdl/window_host.h"
 #include "shell/main_menu.h"
+#include "shell/save_file.h"
 
-int main() {
-  hop::SeedRandom(1);
-  try {
-    hop::RunGame();
-  } catch (const hop::ProgramExit& e) {
-    return e.status;
-  }
+#ifndef HOPLAUS_DATA_DIR
+#define HOPLAUS_DATA_DIR ""
+#endif
+
+namespace {
+
+int Fail(const std::string& message, int status) {
+  std::fprintf(stderr, "hoplaus: %s\n", message.c_str());
+  return status;
 }
+
+int Run(int argc, char** argv) {
+  using namespace hop;
+  const OptionsParse parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (parsed.error) return Fail(*parsed.error, 2);
+  const Options& o = parsed.options;
+  if (o.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::fputs(VersionText().c_str(), stdout);
+    return 0;
+  }
+
+  // The game directory.
+  if (o.dir) {
+    SetGameDirectory(*o.dir);
+  } else if (const auto user = UserGameDirectory()) {
+    if (const auto problem = SetUpGameDirectory(*user, BundledDataDirectory(HOPLAUS_DATA_DIR)))
+      std::fprintf(stderr, "hoplaus: %s\n", problem->c_str());  // the game then reports the missing files
+    SetGameDirectory(*user);
+  } else {
+    std::fprintf(stderr, "hoplaus: no home folder; using the current folder as the game directory\n");
+  }
+
+  // The host.
+  std::unique_ptr<Host> host;
+  if (o.headless) {
+    if (o.dumpDir)
+      if (const auto problem = PrepareDumpDir(*o.dumpDir)) return Fail(*problem, 2);
+    host = std::make_unique<HeadlessHost>(o.keys, o.dumpDir);
+  } else {
+    SetCommandLineKeyScript(o.keys);
+    host = MakeWindowHost();
+    if (!host) return Fail("cannot open the game's window (try --headless)", 1);
+  }
+  if (o.trace && !OpenTrace(*o.trace)) return Fail("cannot open the trace file " + o.trace->string(), 2);
+  SetHost(host.get());
+
+  if (o.seed) {
+    SeedRandom(*o.seed);
+  } else {
+    SeedRandom(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  }
+  SetRandomConstant(o.rngConstant);
+
+  ProgramExit exit{0, ExitKind::Normal};
+  try {
+    RunGame();
+  } catch (const ProgramExit& e) {
+    exit = e;
+  }
+  // Closing the window once the save file has been read saves it, as choice 5 would.
+  if (exit.kind == ExitKind::WindowClosed && SaveFileWasRead()) {
+    try {
+      WriteSaveFile();
+      exit.status = 0;
+    } catch (const ProgramExit& e) {
+      exit.status = e.status;
+    }
+  }
+  host->ProgramEnding(exit);  // headless: the final snapshot; window: an error screen stays up
+  RunExitHook();              // an input-exhausted end leaves the graphics screen for its snapshot
+  if (exit.kind == ExitKind::InputExhausted) std::fputs("input exhausted\n", stderr);
+  TraceEvent("exit").Add("status", exit.status).Write();
+  CloseTrace();
+  SetHost(nullptr);
+
+  // The last text screen stays behind, as at a DOS prompt.
+  std::fputs(FinalTextScreenLines().c_str(), stdout);
+  std::fflush(stdout);
+  return exit.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return Run(argc, argv); }

@@ -1,0 +1,57 @@
+#include "host/headless/headless_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+
+#include "host/headless/snapshot.h"
+
+namespace hop {
+
+HeadlessHost::HeadlessHost(KeyScript script, std::optional<std::filesystem::path> dumpDir)
+    : player_(std::move(script)), dumpDir_(std::move(dumpDir)) {
+  if (dumpDir_) {
+    std::error_code ec;
+    std::filesystem::remove(*dumpDir_ / "index.tsv", ec);  // a new run, a new index
+  }
+}
+
+void HeadlessHost::PollKeys() { player_.TypeDueKeys(RetraceCount()); }
+
+void HeadlessHost::WaitForKey() {
+  Snapshot("key");
+  const auto at = player_.NextKeyRetrace(RetraceCount());
+  if (!at) throw ProgramExit{3, ExitKind::InputExhausted};
+  ticks_ = std::max(ticks_, *at * kTicksPerRetrace);
+  player_.TypeNextKey();
+  player_.TypeDueKeys(RetraceCount());
+}
+
+void HeadlessHost::KeyTaken() { player_.KeyTaken(RetraceCount()); }
+
+void HeadlessHost::WaitUntilRetrace(std::int64_t n) { ticks_ = std::max(ticks_, n * kTicksPerRetrace); }
+
+void HeadlessHost::Pause(int ms) {
+  if (ms > 0) ticks_ += static_cast<std::int64_t>(ms) * kTicksPerMs;
+}
+
+void HeadlessHost::ProgramEnding(const ProgramExit&) { Snapshot("exit"); }
+
+void HeadlessHost::Snapshot(const char* reason) {
+  if (!dumpDir_) return;
+  ++snapshots_;
+  if (!WriteSnapshot(*dumpDir_, snapshots_, RetraceCount(), reason) && !dumpFailed_) {
+    dumpFailed_ = true;
+    std::fprintf(stderr, "hoplaus: cannot write the snapshots in %s\n", dumpDir_->c_str());
+  }
+}
+
+std::optional<std::string> PrepareDumpDir(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir))
+    return "cannot create the dump folder " + dir.string() + (ec ? ": " + ec.message() : "");
+  return std::nullopt;
+}
+
+}  // namespace hop

@@ -1,0 +1,56 @@
+#pragma once
+// The headless host (shared/HARNESS.md): no window and no sound; a virtual
+// clock that moves only when the game waits; keys only from the key script;
+// snapshots of the screen into a folder.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "host/host.h"
+#include "host/key_script.h"
+
+namespace hop {
+
+class HeadlessHost final : public Host {
+ public:
+  // The clock's unit: 1/70000 s, so a retrace is 1000 ticks and a
+  // millisecond 70.
+  static constexpr std::int64_t kTicksPerRetrace = 1000;
+  static constexpr std::int64_t kTicksPerMs = 70;
+
+  // dumpDir: where snapshots go (created if missing; index.tsv is started
+  // anew), or none.
+  HeadlessHost(KeyScript script, std::optional<std::filesystem::path> dumpDir);
+
+  void PollKeys() override;
+  // Writes a snapshot (reason key), then moves the clock to the time the
+  // next scripted key is typed (at least the next retrace) and types it; with
+  // the script used up, throws ProgramExit{3, InputExhausted}.
+  void WaitForKey() override;
+  void KeyTaken() override;
+  std::int64_t RetraceCount() override { return ticks_ / kTicksPerRetrace; }
+  void WaitUntilRetrace(std::int64_t n) override;
+  void Pause(int ms) override;
+  void Tone(int) override {}
+  bool SetKeyRepeat(int, double) override { return true; }
+  // Writes the final snapshot (reason exit).
+  void ProgramEnding(const ProgramExit& exit) override;
+
+  std::int64_t Ticks() const { return ticks_; }
+  int SnapshotCount() const { return snapshots_; }
+
+ private:
+  void Snapshot(const char* reason);
+
+  KeyScriptPlayer player_;
+  std::optional<std::filesystem::path> dumpDir_;
+  std::int64_t ticks_ = 0;
+  int snapshots_ = 0;
+  bool dumpFailed_ = false;
+};
+
+// Creates the dump folder if needed; returns an error message on failure.
+std::optional<std::string> PrepareDumpDir(const std::filesystem::path& dir);
+
+}  // namespace hop
