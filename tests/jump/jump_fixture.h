@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ class ScriptedHost : public TestHost {
   }
 
   void PollKeys() override {
+    if (onPoll) onPoll();
     while (!script.empty() && script.front().wait && retrace >= lastTaken + *script.front().wait) Deliver();
   }
   void WaitForKey() override {
@@ -65,6 +67,7 @@ class ScriptedHost : public TestHost {
   std::deque<Scripted> script;
   std::int64_t lastTaken = 0;
   std::function<void()> onBlock;  // called at every blocking key wait
+  std::function<void()> onPoll;   // called whenever the game looks for keys
 
  private:
   void Deliver() {
