@@ -3,6 +3,7 @@
 // a reset of every device and table between cases.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -35,6 +36,7 @@ class TestHost : public Host {
   void PollKeys() override {}
   void WaitForKey() override {
     ++blockingWaits;
+    screens.push_back(Console().cells);
     if (queue.empty()) ExitProgram(3, ExitKind::InputExhausted);
     TypeKey(queue.front());
     queue.pop_front();
@@ -55,6 +57,8 @@ class TestHost : public Host {
   int keysTaken = 0;
   std::vector<int> tones;
   bool keyRepeatWorks = true;
+  // The text screen at each blocking key wait, oldest first.
+  std::vector<std::array<Cell, kTextColumns * kTextRows>> screens;
 };
 
 // Every test that runs game code derives from this: the devices and tables

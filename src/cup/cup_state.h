@@ -24,10 +24,25 @@ extern std::array<std::uint8_t, 5> PlayerRank;          // 1 … 4
 // [row 0 … 4][competition 1 … 15][field 1 … 3]
 extern std::uint8_t CupStatistics[5][16][4];
 
+// Jumper numbers: with n players, 1 … 50 − n are computer jumpers (a lower
+// number is a stronger jumper) and player p is jumper 51 − p.
+constexpr int kCupCompetitions = 15;
+constexpr int kStatisticsPoints = 1;  // CupStatistics fields of a player's row
+constexpr int kStatisticsCupPlace = 2;
+constexpr int kStatisticsPlace = 3;
+constexpr int kStatisticsHill = 1;  // the competition row's field
+
+inline int JumperOfPlayer(int player) { return 51 - player; }
+// True when jumper j is one of the PlayerCount players.
+bool IsPlayerJumper(int jumper);
+
 void ResetCupState();
 
+// Competition CompetitionNumber on hill CompetitionNumber − 1, its tables cleared.
 void SetUpCompetition();
+// The players of round RoundNumber in StartingOrder: the worst-ranked jumps first.
 void SetStartingOrder();
+// One round's score for every computer jumper.
 void ScoreComputerJumpers();
 
 }  // namespace hop

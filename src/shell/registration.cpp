@@ -1,6 +1,64 @@
-// Placeholder until player registration lands.
+// Player registration: one to four names into the player slots of the roster.
+#include <string>
+
+#include "core/cp437.h"
+#include "display/console/console.h"
+#include "shell/game_data.h"
+#include "shell/helpers.h"
 #include "shell/screens.h"
 
 namespace hop {
-void RegisterPlayers() {}
+
+void RegisterPlayers() {
+  // Drawn over the main menu's registered-players panel.
+  SetWindow(40, 2, 78, 7);
+  SetBackColour(5);
+  SetTextColour(15);
+  ClearWindow();
+  MoveCursor(1, 1);
+  WriteLine("  Ilmoita pelaajat:");
+  WriteLine("  (pelkkä ENTER lopettaa)"_cp);
+
+  int n = 0;
+  for (;;) {
+    ++n;
+    const int row = n + 2;
+    // The green input field, then the player's number in front of it.
+    SetBackColour(2);
+    SetTextColour(5);
+    MoveCursor(4, row);
+    WriteText(std::string(kMaxNameLength, ' '));
+    SetBackColour(5);
+    SetTextColour(15);
+    MoveCursor(1, row);
+    WriteText(n);
+    WriteText(": ");
+    SetBackColour(2);
+    SetTextColour(5);
+    const std::string name = ReadLine();
+
+    // A name too long for the boards, or no first player at all: blank the
+    // row, beep and ask for the same player again.
+    if (name.size() > kMaxNameLength || (n == 1 && name.empty())) {
+      SetBackColour(5);
+      SetTextColour(15);
+      MoveCursor(4, row);
+      WriteText(std::string(38, ' '));
+      Beep();
+      --n;
+      continue;
+    }
+    if (name.empty()) {  // an empty line after the first player ends the list
+      --n;
+      break;
+    }
+    Roster[51 - n] = name;
+    if (n == 4) break;
+  }
+
+  PlayerCount = static_cast<std::uint8_t>(n);
+  // The free slots get back their built-in names.
+  for (int i = 4; i > PlayerCount; --i) Roster[51 - i] = DefaultPlayerNames[5 - i];
+}
+
 }  // namespace hop

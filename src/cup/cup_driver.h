@@ -1,0 +1,18 @@
+#pragma once
+// The PemmariCup season (RunCup, declared with the other screens in
+// shell/screens.h) and the jump it plays for each player.
+#include <cstdint>
+
+namespace hop {
+
+// Plays one player's jump and, in rounds 1 and 2 of the cup, adds its score
+// to the player's CompetitionScores entry.
+using JumpDriver = void (*)(std::uint8_t player);
+
+// The jump the cup plays: MakeJump, unless a test puts its own in.
+extern JumpDriver CupJumpDriver;
+
+// The question after Esc on the standings.
+inline constexpr const char* kQuitPrompt = "Joko riitti PemmariCup? (k/e): ";
+
+}  // namespace hop

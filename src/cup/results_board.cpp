@@ -1,0 +1,84 @@
+#include "cup/results_board.h"
+
+#include <string>
+#include <vector>
+
+#include "core/cp437.h"
+#include "core/trace.h"
+#include "cup/cup_state.h"
+#include "cup/ordering.h"
+#include "display/console/console.h"
+#include "shell/game_data.h"
+#include "shell/helpers.h"
+
+namespace hop {
+
+void SortResults() {
+  // The jump has left the graphics screen: back to the text console.
+  ResetTextScreen();
+  SetBackColour(1);
+  ClearWindow();
+
+  auto score = [](int jumper) { return static_cast<int>(CompetitionScores[jumper]); };
+  for (int i = 1; i <= kJumpers; ++i) {
+    // No strictly lower score in the list yet: i goes to the first empty
+    // position, behind the i − 1 jumpers already placed.
+    if (!InsertBeforeFirstLower(ResultsOrder, i, score)) ResultsOrder[i] = static_cast<std::uint8_t>(i);
+  }
+  ShowResultsBoard();
+}
+
+void ShowResultsBoard() {
+  const int n = PlayerCount;
+  const int c = CompetitionNumber;
+  for (int p = 1; p <= n; ++p) PlayerRank[p] = 50;
+
+  SetWindow(1, 1, 80, 25);
+  ClearWindow();
+  MoveCursor(1, 1);
+  SetTextColour(15);
+  WriteText("             --- TULOSTAULU --- Osakilpailu ");
+  WriteText(c);
+  WriteText(" Kierros ");
+  WriteText(static_cast<int>(RoundNumber));
+  WriteLine();
+  WriteLine(std::string(80, '-'));
+
+  std::vector<long> order;
+  std::vector<long> scores;
+  for (int i = 1; i <= kJumpers; ++i) {
+    const int j = ResultsOrder[i];
+    const int x = 2 + 27 * ((i - 1) / 20);
+    const int y = 3 + (i - 1) % 20;
+    if (IsPlayerJumper(j)) {
+      const int p = 51 - j;
+      SetTextColour(15);
+      if (c >= 1 && c <= kCupCompetitions)
+        CupStatistics[p][c][kStatisticsPlace] = static_cast<std::uint8_t>(i);
+      PlayerRank[p] = static_cast<std::uint8_t>(i);
+    } else {
+      SetTextColour(7);
+    }
+    MoveCursor(x, y);
+    WriteText(i);
+    WriteText(". ");
+    WriteLine(Roster[j]);
+    MoveCursor(x + 20, y);
+    WriteLine(FormatTenths(CompetitionScores[j]));
+    order.push_back(j);
+    scores.push_back(CompetitionScores[j]);
+  }
+  TraceEvent("results")
+      .Add("competition", c)
+      .Add("round", static_cast<int>(RoundNumber))
+      .Add("order", order)
+      .Add("scores", scores)
+      .Write();
+
+  FlushKeys();
+  MoveCursor(2, 3);
+  LastKey = TakeKey();
+  SetTextColour(7);
+}
+
+}  // namespace hop

@@ -1,0 +1,202 @@
+#include "cup/standings.h"
+
+#include <string>
+#include <vector>
+
+#include "core/cp437.h"
+#include "core/trace.h"
+#include "cup/cup_state.h"
+#include "cup/ordering.h"
+#include "cup/top_ten.h"
+#include "display/console/console.h"
+#include "shell/game_data.h"
+#include "shell/helpers.h"
+
+namespace hop {
+
+const std::array<std::int16_t, 16> CupPointsTable = {0, 30, 25, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 3, 2, 1};
+
+namespace {
+
+constexpr int kBlinkingWhite = 31;
+
+bool IsCupCompetition(int c) { return c >= 1 && c <= kCupCompetitions; }
+
+void ClearScreen() {
+  SetWindow(1, 1, 80, 25);
+  ClearWindow();
+}
+
+// The entries of StandingsOrder with cup points, in three columns of 20 at
+// columns 2, 29 and 56, rows 3 to 22. Players are white and take their cup
+// place; everybody else is in `othersColour`.
+void WriteStandingsList(int othersColour) {
+  const int c = CompetitionNumber;
+  std::vector<long> order;
+  std::vector<long> points;
+  for (int i = 1; i <= kJumpers; ++i) {
+    const int j = StandingsOrder[i];
+    const int x = 2 + 27 * ((i - 1) / 20);
+    const int y = 3 + (i - 1) % 20;
+    MoveCursor(x, y);
+    if (IsPlayerJumper(j)) {
+      const int p = 51 - j;
+      SetTextColour(15);
+      if (IsCupCompetition(c)) CupStatistics[p][c][kStatisticsCupPlace] = static_cast<std::uint8_t>(i);
+      PlayerRank[p] = static_cast<std::uint8_t>(i);
+    } else {
+      SetTextColour(othersColour);
+    }
+    if (CupPoints[j] > 0) {
+      WriteText(i);
+      WriteText(". ");
+      WriteLine(Roster[j]);
+      MoveCursor(x + 20, y);
+      WriteLine(static_cast<int>(CupPoints[j]));
+      order.push_back(j);
+      points.push_back(CupPoints[j]);
+    }
+  }
+  TraceEvent("standings").Add("competition", c).Add("order", order).Add("points", points).Write();
+}
+
+// Waits for the key that closes a screen.
+void WaitForClosingKey() {
+  FlushKeys();
+  MoveCursor(2, 3);
+  LastKey = TakeKey();
+}
+
+}  // namespace
+
+void AwardCupPoints() {
+  const int c = CompetitionNumber;
+  for (int k = 1; k <= 15; ++k) {
+    const int j = ResultsOrder[k];
+    if (j == 0) continue;  // CupPoints[0] stays 0
+    CupPoints[j] = static_cast<std::int16_t>(CupPoints[j] + CupPointsTable[k]);
+    if (IsPlayerJumper(j) && IsCupCompetition(c))
+      CupStatistics[51 - j][c][kStatisticsPoints] = static_cast<std::uint8_t>(CupPointsTable[k]);
+  }
+
+  StandingsOrder.fill(0);
+  auto points = [](int jumper) { return static_cast<int>(CupPoints[jumper]); };
+  // A jumper without cup points finds no lower entry and stays out.
+  for (int i = 1; i <= kJumpers; ++i) InsertBeforeFirstLower(StandingsOrder, i, points);
+
+  if (c == kCupCompetitions)
+    ShowFinalStandings();
+  else
+    ShowStandings();
+}
+
+void ShowStandings() {
+  const int n = PlayerCount;
+  const int c = CompetitionNumber;
+  // What stays for a player without cup points.
+  for (int p = 1; p <= n; ++p) {
+    PlayerRank[p] = static_cast<std::uint8_t>(51 - p);
+    if (IsCupCompetition(c)) CupStatistics[p][c][kStatisticsCupPlace] = 50;
+  }
+
+  MoveCursor(1, 1);
+  SetTextColour(15);
+  SetBackColour(4);
+  ClearScreen();
+  WriteText("              --- PEMMARICUPIN TILANNE ");
+  WriteText(c);
+  WriteLine(":n osakilpailun jälkeen ---"_cp);
+  WriteLine(std::string(80, '*'));
+  WriteStandingsList(7);
+
+  MoveCursor(1, 25);
+  SetBackColour(7);
+  SetTextColour(4);
+  WriteText("ESC - lopettaa, T - MCtilastot ");
+  WaitForClosingKey();
+  if (LastKey == 't' || LastKey == 'T') ShowCupStatistics();
+  SetTextColour(7);
+}
+
+void ShowFinalStandings() {
+  SetBackColour(3);
+  MoveCursor(1, 1);
+  SetTextColour(15);
+  ClearScreen();
+  WriteLine("                       --- PEMMARICUPIN LOPPUTILANNE ---");
+  WriteLine(std::string(80, '*'));
+  // No reset of ranks here: a player without cup points keeps the place of
+  // the last results board.
+  WriteStandingsList(14);
+  WaitForClosingKey();
+  SetTextColour(7);
+  ShowCupStatistics();
+  EnterTopTen();
+}
+
+void ShowCupStatistics() {
+  const int n = PlayerCount;
+  const int c = CompetitionNumber;
+  const int played = IsCupCompetition(c) ? c : (c > kCupCompetitions ? kCupCompetitions : 0);
+
+  SetBackColour(2);
+  SetTextColour(15);
+  ClearScreen();
+  MoveCursor(1, 1);
+  WriteLine("                        --- PEMMARICUP TILASTOT ---");
+  WriteLine(std::string(80, '*'));
+  MoveCursor(1, 3);
+  WriteText("Osakilp.");
+  for (int p = 1; p <= n; ++p) WriteText("      Sij.Pis. PC");
+
+  // Player p's block: place at column 15 + 17(p − 1), points at 19 + …, cup place at 24 + ….
+  auto column = [](int p, int offset) { return offset + 17 * (p - 1); };
+  SetTextColour(14);
+  for (int p = 1; p <= n; ++p) {
+    MoveCursor(column(p, 15), 4);
+    WriteLine(Roster[51 - p]);
+  }
+
+  for (int k = 1; k <= played; ++k) {
+    const int y = k + 4;
+    SetTextColour(11);
+    MoveCursor(1, y);
+    WriteText(k);
+    WriteText(". ");
+    WriteLine(HillTable[CupStatistics[0][k][kStatisticsHill] % kHills].Name);
+    for (int p = 1; p <= n; ++p) {
+      const auto* row = CupStatistics[p][k];
+      // A win shows white, a lead of the cup blinks.
+      SetTextColour(row[kStatisticsPoints] == 30 ? 15 : 11);
+      MoveCursor(column(p, 15), y);
+      WriteText(static_cast<int>(row[kStatisticsPlace]));
+      WriteLine(".");
+      MoveCursor(column(p, 19), y);
+      WriteLine(static_cast<int>(row[kStatisticsPoints]));
+      SetTextColour(row[kStatisticsCupPlace] == 1 ? kBlinkingWhite : 11);
+      MoveCursor(column(p, 24), y);
+      WriteText(static_cast<int>(row[kStatisticsCupPlace]));
+      WriteLine(".");
+    }
+  }
+
+  SetTextColour(15);
+  MoveCursor(1, played + 5);
+  WriteLine(std::string(80, '-'));
+  MoveCursor(1, played + 6);
+  WriteText("Yhteensä:    "_cp);
+  for (int p = 1; p <= n; ++p) {
+    SetTextColour(PlayerRank[p] == 1 ? kBlinkingWhite : 15);
+    MoveCursor(column(p, 19), played + 6);
+    WriteLine(static_cast<int>(CupPoints[51 - p]));
+    MoveCursor(column(p, 24), played + 6);
+    WriteText(static_cast<int>(PlayerRank[p]));
+    WriteLine(".");
+  }
+
+  FlushKeys();
+  LastKey = TakeKey();
+  FlushKeys();
+}
+
+}  // namespace hop

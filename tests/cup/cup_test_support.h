@@ -1,0 +1,88 @@
+#pragma once
+// For the tests of the cup's and the menus' screens: the shared test host,
+// the screens it kept at each key wait, and a jump double for the cup.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../test_support.h"
+#include "cup/cup_driver.h"
+#include "jump/jump.h"
+
+namespace hop::testing {
+
+using Screen = std::array<Cell, kTextColumns * kTextRows>;
+
+// The characters of `length` cells from (column, row) of a screen.
+inline std::string TextAt(const Screen& screen, int column, int row, int length) {
+  std::string text;
+  for (int i = 0; i < length; ++i)
+    text.push_back(static_cast<char>(screen[(row - 1) * kTextColumns + column - 1 + i].ch));
+  return text;
+}
+inline std::string TextAt(int column, int row, int length) {
+  return TextAt(Console().cells, column, row, length);
+}
+inline std::uint8_t AttrAt(const Screen& screen, int column, int row) {
+  return screen[(row - 1) * kTextColumns + column - 1].attr;
+}
+// The attribute of text colour `text` on background `back`.
+inline constexpr std::uint8_t Colours(int text, int back) {
+  return static_cast<std::uint8_t>((back << 4) | text);
+}
+inline constexpr std::uint8_t kBlink = 0x80;
+
+// The jump double: adds the player's chosen score in rounds 1 and 2 of the
+// cup, as the real jump does, and keeps a log of the jumps.
+struct JumpRecord {
+  int player, competition, round;
+  int jumper1Score;  // computer jumper 1's score when the jump began
+  bool operator==(const JumpRecord&) const = default;
+};
+inline std::array<std::int16_t, 5> gJumpScore{};
+inline std::vector<JumpRecord> gJumps;
+inline void DoubleJump(std::uint8_t player) {
+  gJumps.push_back({player, CompetitionNumber, RoundNumber, CompetitionScores[1]});
+  if (PracticeMode == 0 && RoundNumber != -1)
+    CompetitionScores[51 - player] =
+        static_cast<std::int16_t>(CompetitionScores[51 - player] + gJumpScore[player]);
+}
+
+// Fresh tables, console and keys for every case (SetUp again starts a new
+// case inside a table-driven test), the start-up's default names, and the
+// jump double in place of the jump.
+class ScreenTest : public GameTest {
+ protected:
+  void SetUp() override {
+    ResetConsoleDevice();
+    ResetGameData();
+    ResetCupState();
+    SetRandomConstant(std::nullopt);
+    SeedRandom(1);
+    host.queue.clear();
+    host.screens.clear();
+    host.tones.clear();
+    host.pausedMs = 0;
+    for (int b = 1; b <= 4; ++b) DefaultPlayerNames[b] = Roster[46 + b];
+    gJumpScore.fill(0);
+    gJumps.clear();
+    CupJumpDriver = DoubleJump;
+  }
+  void TearDown() override { CupJumpDriver = MakeJump; }
+
+  void Press(std::uint8_t ch) { host.Type(Key{ch, 0}); }
+  void TypeLine(std::string_view text) {
+    host.Type(text);
+    Press(kKeyEnter);
+  }
+  // Runs a screen; true when it returned, false when it waited for a key
+  // after the keys ran out.
+  template <typename F>
+  bool Run(F&& screen) {
+    return ExitStatusOf(screen) == -1;
+  }
+};
+
+}  // namespace hop::testing
