@@ -72,10 +72,11 @@ class JumpDriverTest : public testing::JumpTest {
   }
 
   // One cup jump of player 1: Enter starts, the take-off key comes in frame
-  // 45, the landing key (if any) in frame 77, Enter closes the jump screen.
+  // 45, the landing key (if any) in frame 160, some frames before the skis
+  // touch the snow, Enter closes the jump screen.
   void CupJump(std::optional<std::uint8_t> landingKey = 't') {
     keys.Key(kKeyEnter).Key('H', 45);
-    if (landingKey) keys.Key(*landingKey, 32);
+    if (landingKey) keys.Key(*landingKey, 115);
     keys.Key(kKeyEnter);
     MakeJump(1);
   }
@@ -102,7 +103,8 @@ TEST_F(JumpDriverTest, AWholeJumpShowsLengthMarksAndScoreAndBooksThem) {
   EXPECT_EQ(CellColour(1, 18), 15);
   EXPECT_EQ(CellsAt(1, 22, 10), "Kierros: 1");
   EXPECT_EQ(CellsAt(1, 23, 14), "Osakilpailu: 1");
-  EXPECT_EQ(CellsAt(22, 5, 17), "Hypyn pituus: " + std::to_string(d));
+  const std::string length = "Hypyn pituus: " + std::to_string(d);
+  EXPECT_EQ(CellsAt(22, 5, static_cast<int>(length.size())), length);
   const std::string first = FormatTenths(base), others = FormatTenths(base - 5), score = FormatTenths(total);
   EXPECT_EQ(CellsAt(11, 3, static_cast<int>(first.size())), first);
   for (int column : {17, 23, 29, 35})
