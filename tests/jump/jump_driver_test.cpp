@@ -93,11 +93,9 @@ TEST_F(JumpDriverTest, AWholeJumpShowsLengthMarksAndScoreAndBooksThem) {
   const int d = Jump.JumpDistance;
   EXPECT_GT(d, 60);
   EXPECT_FALSE(Jump.Fallen);
-  // The rules: half a point for every 5 metres short of 1.05 K, nothing for a
-  // clean telemark, every judge 5 tenths below the base (the draw is 2).
-  const int shortBy = std::max(0, RoundToInt((121 + 6.05 - d) / 5));
-  const int base = 200 - 5 * shortBy;
-  const int total = base + 4 * (base - 5) - 2 * (base - 5) + RoundToInt(10 * (d - 242.0 / 3) * 180 / 121);
+  // No gusts, every judge 5 tenths below the base (the draw is 2).
+  const testing::RuleScore rules = testing::ScoreByTheRules(d, 121, false, true, 2);
+  const int base = rules.marks[0], total = rules.total;
 
   EXPECT_EQ(CellsAt(1, 18, static_cast<int>(Roster[50].size())), Roster[50]);
   EXPECT_EQ(CellColour(1, 18), 15);

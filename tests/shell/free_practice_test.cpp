@@ -2,6 +2,10 @@
 // hills, on the fixture hill.
 #include "shell/free_practice.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "core/cp437.h"
 #include "cup/cup_state.h"
 #include "jump/jump_state.h"
@@ -130,6 +134,67 @@ TEST_F(FreePracticeTest, LeavingTheSelectionScreenWithoutAPickOrWithEscMakesNoJu
     EXPECT_EQ(CompetitionNumber, 0);
     EXPECT_TRUE(PracticeMode);
   }
+}
+
+// The whole program, headless: choice 2 of the main menu, hill 1 picked, a
+// whole jump, then a jump cancelled at the start and closed with Esc, then
+// the exit. The trace and the snapshots show what the rules say.
+TEST_F(FreePracticeTest, PlaysJumpsFromTheMainMenuWithTraceAndSnapshots) {
+  for (const char* file : {"topten.ski", "sini.txt"})
+    std::filesystem::copy_file(std::filesystem::path(HOPLAUS_SOURCE_DIR) / "data" / file, dir_ / file);
+  const std::filesystem::path dump = dir_ / "dump", trace = dir_ / "run.jsonl";
+  const std::string command = std::string("'") + HOPLAUS_BINARY + "' --headless --rng-constant 999 --dir '" +
+                              dir_.string() + "' --dump-dir '" + dump.string() + "' --trace '" + trace.string() +
+                              "' --keys '2<Enter> <Enter><Enter><wait 45>H<wait 115>t<Enter><Esc><Esc>5<Enter>'"
+                              " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  std::vector<std::string> events;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) events.push_back(line);
+  ASSERT_EQ(events.size(), 3u);
+  // The value after "key": in an event.
+  auto field = [](const std::string& event, const std::string& key) {
+    const std::size_t at = event.find("\"" + key + "\":");
+    if (at == std::string::npos) return std::string("missing");
+    const std::size_t from = at + key.size() + 3;
+    return event.substr(from, event.find_first_of(event[from] == '[' ? "]" : ",}", from) - from + (event[from] == '['));
+  };
+  const std::string& whole = events[0];
+  const int d = std::stoi(field(whole, "distance"));
+  EXPECT_GT(d, 60);
+  EXPECT_EQ(field(whole, "hill") + field(whole, "round") + field(whole, "practice") + field(whole, "cancelled") +
+                field(whole, "telemark") + field(whole, "fallen") + field(whole, "record"),
+            "01truefalsetruefalsefalse");
+  const testing::RuleScore rules = testing::ScoreByTheRules(d, 121, false, true, 2);
+  std::string marks;
+  for (int m : rules.marks) marks += (marks.empty() ? "[" : ",") + std::to_string(m);
+  marks += "]";
+  EXPECT_EQ(field(whole, "marks"), marks);
+  EXPECT_EQ(field(whole, "total"), std::to_string(rules.total));
+
+  const std::string& cancelled = events[1];
+  EXPECT_EQ(field(cancelled, "round") + field(cancelled, "cancelled") + field(cancelled, "distance") +
+                field(cancelled, "fallen") + field(cancelled, "total"),
+            "2true0true0");
+  EXPECT_EQ(field(events[2], "event"), "\"exit\"");
+
+  // The snapshot taken at the first jump's "Paina jotain...".
+  std::ifstream index(dump / "index.tsv");
+  std::vector<std::string> screen;
+  for (std::string line; std::getline(index, line) && screen.empty();) {
+    if (line.find("\tgraphics\t") == std::string::npos) continue;
+    std::ifstream text(dump / (line.substr(0, line.find('\t')) + ".txt"));
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(text, row);) rows.push_back(row);
+    if (rows.size() == 25 && rows[23].starts_with("Paina jotain...")) screen = rows;
+  }
+  ASSERT_EQ(screen.size(), 25u);
+  EXPECT_EQ(screen[4].substr(21), "Hypyn pituus: " + std::to_string(d) + std::string(5 - std::to_string(d).size(), ' '));
+  EXPECT_EQ(screen[6].substr(28, 5 + FormatTenths(rules.total).size()), "Kok: " + FormatTenths(rules.total));
+  EXPECT_EQ(screen[2].substr(10, 4), FormatTenths(rules.marks[0]));
+  EXPECT_EQ(screen[21].substr(0, 10), "Kierros: 1");
+  EXPECT_EQ(screen[22].substr(0, 11), "  Paras: .0");
 }
 
 }  // namespace
