@@ -89,5 +89,3 @@ BENCHMARK(BM_LoadHillPicture);
 
 }  // namespace
 }  // namespace hop
-
-BENCHMARK_MAIN();
