@@ -8,14 +8,14 @@ namespace hillmaker {
 std::uint8_t Canvas::At(int x, int y) const { return Inside(x, y) ? pixels_[y * kWidth + x] : 0; }
 
 void Canvas::Plot(int x, int y, std::uint8_t colour) {
-  if (Inside(x, y)) pixels_[y * kWidth + x] = colour;
+  if (Inside(x, y)) Set(x, y, colour);
 }
 
 void Canvas::Rect(int x1, int y1, int x2, int y2, std::uint8_t colour) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   for (int y = std::max(y1, 0); y <= std::min(y2, kHeight - 1); ++y)
-    for (int x = std::max(x1, 0); x <= std::min(x2, kWidth - 1); ++x) pixels_[y * kWidth + x] = colour;
+    for (int x = std::max(x1, 0); x <= std::min(x2, kWidth - 1); ++x) Set(x, y, colour);
 }
 
 void Canvas::Polygon(const std::vector<Point>& points, std::uint8_t colour) {
@@ -35,7 +35,7 @@ void Canvas::Polygon(const std::vector<Point>& points, std::uint8_t colour) {
       // Pixels whose centre x + 0.5 lies between the two crossings.
       const int from = static_cast<int>(std::ceil(crossings[i] - 0.5));
       const int to = static_cast<int>(std::floor(crossings[i + 1] - 0.5));
-      for (int x = std::max(from, 0); x <= std::min(to, kWidth - 1); ++x) pixels_[y * kWidth + x] = colour;
+      for (int x = std::max(from, 0); x <= std::min(to, kWidth - 1); ++x) Set(x, y, colour);
     }
   }
 }

@@ -28,11 +28,21 @@ class Canvas {
   // Rows below maxY are left out.
   void Ellipse(double cx, double cy, double rx, double ry, std::uint8_t colour, int maxY = kHeight - 1);
 
+  // Leaves every pixel above row top[x] in column x as it is, until
+  // cleared.
+  void ClipAbove(const std::array<int, kWidth>& top) { clipTop_ = top; }
+  void NoClip() { clipTop_.fill(0); }
+
   const std::array<std::uint8_t, kWidth * kHeight>& Pixels() const { return pixels_; }
   std::array<std::uint8_t, kWidth * kHeight>& Pixels() { return pixels_; }
 
  private:
+  void Set(int x, int y, std::uint8_t colour) {
+    if (y >= clipTop_[static_cast<std::size_t>(x)]) pixels_[static_cast<std::size_t>(y * kWidth + x)] = colour;
+  }
+
   std::array<std::uint8_t, kWidth * kHeight> pixels_{};
+  std::array<int, kWidth> clipTop_{};
 };
 
 }  // namespace hillmaker

@@ -7,7 +7,7 @@
 
 namespace hillmaker {
 
-constexpr int kHills = 15;
+constexpr int kHills = 15;  // hills 0 … 14
 
 struct HillGeometry {
   int hill = 0;

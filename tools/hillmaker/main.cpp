@@ -17,16 +17,21 @@
 #include "display/graphics.h"
 #include "display/vga/vga.h"
 #include "geometry.h"
+#include "hill_rules.h"
+#include "jump_lab.h"
 #include "painter.h"
 #include "pcx.h"
 #include "preview.h"
+#include "search.h"
 
 namespace fs = std::filesystem;
 using namespace hillmaker;
 
 namespace {
 
-constexpr std::size_t kMaxPictureBytes = 12000;
+// The margin of sky kept above the highest figure, for the gusts of a real
+// game that lift a jumper above any flight without them.
+constexpr int kCorridorMargin = 4;
 
 struct Options {
   std::string command;
@@ -34,6 +39,8 @@ struct Options {
   fs::path out = "data";
   fs::path preview = "build/hills";
   int only = -1;  // one hill instead of all
+  double effort = 1;
+  std::string script;
 };
 
 std::string HillFile(int hill) {
@@ -58,6 +65,20 @@ Rgb8Image AsShown(const PaintedHill& h, int scale) {
   return Screenshot(shown, h.palette, scale);
 }
 
+// Marks on a preview: the top of the jumper's corridor (less the margin)
+// in magenta.
+void MarkCorridor(Rgb8Image& image, int scale, const Corridor& c, int margin) {
+  for (int x = 0; x < kWidth; ++x) {
+    const int y = c.top[static_cast<std::size_t>(x)] - margin;
+    if (y < 0 || y >= kHeight) continue;
+    for (int dy = 0; dy < scale; ++dy)
+      for (int dx = 0; dx < scale; ++dx) {
+        std::uint8_t* p = &image.rgb[static_cast<std::size_t>(((y * scale + dy) * image.width + x * scale + dx) * 3)];
+        p[0] = 255, p[1] = 0, p[2] = 255;
+      }
+  }
+}
+
 int Build(const Options& o) {
   fs::create_directories(o.preview);
   std::vector<Rgb8Image> sheet;
@@ -68,16 +89,105 @@ int Build(const Options& o) {
     const std::vector<std::uint8_t> pcx = EncodePcx(h.picture, h.palette);
     std::ofstream(o.out / PictureFile(hill), std::ios::binary)
         .write(reinterpret_cast<const char*>(pcx.data()), static_cast<std::streamsize>(pcx.size()));
-    const bool fits = pcx.size() <= kMaxPictureBytes;
+    const bool fits = pcx.size() <= static_cast<std::size_t>(kMaxPictureBytes);
     ok = ok && fits;
     std::printf("%s %6zu bytes%s\n", PictureFile(hill).c_str(), pcx.size(), fits ? "" : "  TOO BIG");
     char png[32];
     std::snprintf(png, sizeof png, "hill%02d.png", hill);
-    WritePng(o.preview / png, AsShown(h, 2));
+    Rgb8Image big = AsShown(h, 2);
+    {
+      JumpLab lab(o.out);
+      lab.UseHill(hill);
+      MarkCorridor(big, 2, FlightCorridor(lab), kCorridorMargin);
+    }
+    WritePng(o.preview / png, big);
     sheet.push_back(AsShown(h, 1));
   }
   if (o.only < 0) WritePng(o.preview / "sheet.png", ContactSheet(sheet, 3));
   return ok ? 0 : 1;
+}
+
+// A look at how jumps go on one hill: no keys, and the best take-off with
+// the body lowered a number of times just after the edge.
+int Explore(const Options& o) {
+  JumpLab lab(o.out);
+  for (int hill = 0; hill < kHills; ++hill) {
+    if (o.only >= 0 && hill != o.only) continue;
+    lab.UseHill(hill);
+    const HillGeometry g = GeometryOf(hill);
+    const Flight none = lab.Fly({});
+    const int up = lab.BestTakeoffFrame();
+    std::printf("hill %d K %d: edge frame %d, best Up in frame %d; no keys: %d m %s\n", hill, g.kPoint, none.edgeFrame,
+                up, none.distance, none.onSnow ? "on snow" : "OFF SCREEN");
+    const int edge = lab.Fly({{up, 'U'}}).edgeFrame;
+    for (int lower = 0; lower <= 6; ++lower) {
+      Presses p{{up, 'U'}};
+      for (int i = 0; i < lower; ++i) p.push_back({edge + 1 + 2 * i, 'R'});
+      const Flight f = lab.Fly(p);
+      std::printf("  lowered %d: %3d m (%.2f K) %s foot %d,%d frames %d\n", lower, f.distance,
+                  f.distance / double(g.kPoint), f.onSnow ? "on snow" : "OFF SCREEN", f.foot.x, f.foot.y, f.frames);
+    }
+  }
+  return 0;
+}
+
+std::vector<std::uint8_t> ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Checks the pictures in the game directory against the jump's rules.
+int Check(const Options& o) {
+  JumpLab lab(o.out);
+  int failures = 0;
+  for (int hill = 0; hill < kHills; ++hill) {
+    if (o.only >= 0 && hill != o.only) continue;
+    std::vector<std::string> problems = CheckFileLayout(ReadFile(o.out / PictureFile(hill)));
+    lab.UseHill(hill);
+    const HillPlace place(hill);
+    const Corridor corridor = FlightCorridor(lab);
+    const auto surface = SurfaceOf(lab.Picture(), place);
+    auto add = [&](std::vector<std::string> more) { problems.insert(problems.end(), more.begin(), more.end()); };
+    add(CheckInrun(lab.Picture(), place));
+    add(CheckSlope(lab.Picture(), place, surface, corridor.steepestFall + 1));
+    add(CheckKLine(lab.Screen(), place, surface, corridor));
+    add(CheckClear(lab.Picture(), place, surface, corridor, kCorridorMargin));
+    std::printf("hill %2d: %s (the figure falls at most %d rows a frame)\n", hill,
+                problems.empty() ? "keeps the rules" : "BREAKS THE RULES", corridor.steepestFall);
+    for (const std::string& p : problems) std::printf("    %s\n", p.c_str());
+    failures += problems.empty() ? 0 : 1;
+  }
+  return failures ? 1 : 0;
+}
+
+// The jumps of each hill: without keys, the good one and the best one
+// found, with their key scripts.
+int Jumps(const Options& o) {
+  JumpLab lab(o.out);
+  for (int hill = 0; hill < kHills; ++hill) {
+    if (o.only >= 0 && hill != o.only) continue;
+    lab.UseHill(hill);
+    const int k = GeometryOf(hill).kPoint;
+    auto line = [&](const char* what, const Found& f) {
+      std::printf("  %-8s %3d m %.3f K %s %s%s  %s\n", what, f.flight.distance, f.flight.distance / double(k),
+                  f.flight.onSnow ? "on snow" : "OFF SCREEN", f.flight.clean ? "clean" : "fall",
+                  f.flight.telemark ? " telemark" : "", KeyScriptOf(f.presses).c_str());
+    };
+    std::printf("hill %d (K %d)\n", hill, k);
+    line("no keys", NoKeys(lab));
+    if (const auto good = GoodJump(lab, k)) line("good", *good);
+    else std::printf("  good     none between 0.9 K and 1.05 K\n");
+    line("best", BestJump(lab, k, o.effort, 1));
+  }
+  return 0;
+}
+
+// A key script of one jump replayed as a player makes it (MakeJump in free
+// practice, the headless host typing the keys).
+int Replay(const Options& o) {
+  const ReplayResult r = ReplayJump(o.out, std::max(o.only, 0), o.script);
+  std::printf("%d m%s%s\n", r.distance, r.fallen ? " fall" : " clean", r.telemark ? " telemark" : "");
+  return 0;
 }
 
 }  // namespace
@@ -95,6 +205,8 @@ int main(int argc, char** argv) {
     else if (a == "--out") o.out = value();
     else if (a == "--preview") o.preview = value();
     else if (a == "--hill") o.only = std::stoi(value().string());
+    else if (a == "--effort") o.effort = std::stod(value().string());
+    else if (a == "--keys") o.script = value().string();
     else if (o.command.empty() && a[0] != '-') o.command = a;
     else {
       std::cerr << "hillmaker: unknown argument " << a << "\n";
@@ -103,6 +215,10 @@ int main(int argc, char** argv) {
   }
   try {
     if (o.command == "build") return Build(o);
+    if (o.command == "explore") return Explore(o);
+    if (o.command == "check") return Check(o);
+    if (o.command == "jumps") return Jumps(o);
+    if (o.command == "replay") return Replay(o);
     std::cerr << "usage: hillmaker build [--hills DIR] [--out DIR] [--preview DIR]\n";
     return 2;
   } catch (const std::exception& e) {

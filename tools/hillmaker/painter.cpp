@@ -168,7 +168,7 @@ class Painter {
         {"crowd", &Painter::DoCrowd},       {"fence", &Painter::DoFence},
         {"flags", &Painter::DoFlags},       {"ripples", &Painter::DoRipples},
         {"truss", &Painter::DoTruss},       {"cloud", &Painter::DoCloud},
-        {"dots", &Painter::DoDots},
+        {"dots", &Painter::DoDots},         {"clip", &Painter::DoClip},
     };
     const auto it = kCommands.find(c.name);
     if (it == kCommands.end()) Fail("no such command");
@@ -508,6 +508,25 @@ class Painter {
       const double rx = std::max(2.0, w / puffs * (0.8 + 0.6 * rng.Unit()));
       out_.picture.Ellipse(px, cy - ry / 2, rx, ry, colour, static_cast<int>(cy));
     }
+  }
+
+  // clip below N | clip off — from here on paint only on and below the row
+  // N below the snow surface (where the surface is), so that scenery on the
+  // hill stays out of the sky; or everywhere again.
+  void DoClip() {
+    if (cmd_->args.size() == 1 && Arg(0) == "off") {
+      out_.picture.NoClip();
+      return;
+    }
+    Need(2);
+    if (Arg(0) != "below") Fail("is \"clip below N\" or \"clip off\"");
+    const int n = Int(Arg(1));
+    std::array<int, kWidth> top{};
+    for (int x = 0; x < kWidth; ++x) {
+      const int s = out_.surface[static_cast<std::size_t>(x)];
+      top[static_cast<std::size_t>(x)] = s < 0 ? 0 : s + n;
+    }
+    out_.picture.ClipAbove(top);
   }
 
   // dots C x1 y1 x2 y2 STEP — single pixels every STEP columns and rows.
