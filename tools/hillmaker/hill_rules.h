@@ -219,30 +219,33 @@ inline std::vector<hop::ScreenPoint> KLinePixels(const HillPlace& h) {
   return pixels;
 }
 
-// Rule 4: the snow surface runs through the K-line (a short stroke across
-// the slope), and a ski tail that comes down on the line or on the snow
-// beside it measures K within 3 m.
+// Rule 4: the snow surface runs under the K-line (a short stroke across
+// the slope): in some of its columns the snow lies right under the line's
+// pixels or among them, and wherever it does, a ski tail coming down on the
+// line there measures K within 3 m.
 inline std::vector<std::string> CheckKLine(const Screen& prepared, const HillPlace& h,
-                                           const std::array<int, kW>& surface, const Corridor& c) {
+                                           const std::array<int, kW>& surface) {
   std::vector<std::string> problems;
   const std::vector<hop::ScreenPoint> line = KLinePixels(h);
-  int left = kW, right = -1, top = kH, bottom = -1;
-  for (const auto& p : line) {
-    left = std::min(left, p.x), right = std::max(right, p.x);
-    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-  }
+  int left = kW, right = -1;
+  for (const auto& p : line) left = std::min(left, p.x), right = std::max(right, p.x);
+  int crossings = 0;
   for (int x = left; x <= right; ++x) {
+    int top = kH, bottom = -1;
+    for (const auto& p : line)
+      if (p.x == x) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
     const int s = surface[static_cast<std::size_t>(x)];
-    if (s < top - 1 || s > bottom + 1)
-      problems.push_back("the snow surface misses the K-line in column " + std::to_string(x) + " (surface row " +
-                         std::to_string(s) + ", line rows " + std::to_string(top) + "–" + std::to_string(bottom) + ")");
-    int y = std::max(c.top[static_cast<std::size_t>(x)], 0);
-    while (y < kH && !IsGroundColour(PixelOf(prepared, x, y))) ++y;
+    if (s < top || s > bottom + 1) continue;
+    ++crossings;
+    // The first ground from above in this column: the line or the snow.
+    int y = s;
+    while (y > 0 && IsGroundColour(PixelOf(prepared, x, y - 1))) --y;
     const int d = h.DistanceAt(x, y);
     if (std::abs(d - h.kPoint) > 3)
       problems.push_back("a landing on the K-line at " + At(x, y) + " measures " + std::to_string(d) + " m, K is " +
                          std::to_string(h.kPoint));
   }
+  if (crossings == 0) problems.push_back("the snow surface does not run under the K-line");
   return problems;
 }
 
@@ -287,6 +290,33 @@ inline std::vector<std::string> CheckClear(const Screen& s, const HillPlace& h, 
   for (const Region& r : regions)
     problems.push_back(r.what + " is not sky in " + std::to_string(r.count) + " pixels, the first at " + At(r.x, r.y));
   return problems;
+}
+
+// The margin of sky kept above the highest figure, for the gusts of a real
+// game that lift a jumper above any flight without them.
+constexpr int kCorridorMargin = 4;
+
+// Every rule, on the picture of `hill` as the lab's loader read it from the
+// game directory, and on its file's bytes.
+struct PictureReport {
+  std::vector<std::string> problems;
+  int steepestFall = 0;  // rows a frame, of the flights tried
+};
+
+inline PictureReport CheckPicture(JumpLab& lab, int hill, const std::vector<std::uint8_t>& file) {
+  PictureReport r;
+  r.problems = CheckFileLayout(file);
+  lab.UseHill(hill);
+  const HillPlace place(hill);
+  const Corridor corridor = FlightCorridor(lab);
+  const auto surface = SurfaceOf(lab.Picture(), place);
+  auto add = [&](std::vector<std::string> more) { r.problems.insert(r.problems.end(), more.begin(), more.end()); };
+  add(CheckInrun(lab.Picture(), place));
+  add(CheckSlope(lab.Picture(), place, surface, corridor.steepestFall + 1));
+  add(CheckKLine(lab.Screen(), place, surface));
+  add(CheckClear(lab.Picture(), place, surface, corridor, kCorridorMargin));
+  r.steepestFall = corridor.steepestFall;
+  return r;
 }
 
 }  // namespace hillmaker

@@ -78,7 +78,8 @@ inline void CheckPresses(const Presses& presses) {
 // The jump as a key script of the game's command line: a Space at the start
 // prompt, each press N retraces after the previous key was taken (the start
 // key is taken just before frame 0; a key typed N retraces after a key taken
-// in frame f is read in frame f + N), and an Enter for "Paina jotain...".
+// in frame f is read in frame f + N), and an Esc for "Paina jotain...", which
+// also ends free practice.
 inline std::string KeyScriptOf(const Presses& presses) {
   CheckPresses(presses);
   std::string script = "<Space>";
@@ -93,7 +94,7 @@ inline std::string KeyScriptOf(const Presses& presses) {
     }
     taken = NextFreeFrame(p) - 1;
   }
-  return script + "<Enter>";
+  return script + "<Esc>";
 }
 
 // The presses of a key script written by KeyScriptOf.
@@ -132,6 +133,8 @@ struct Flight {
   double bodyAngle = 0;   // at touch-down
   double slopeAngle = 0;  // as the game's slope scan found it
   double riseSpeed = 0;   // from the take-off; it does not change in the air
+  double speedFactor = 0; // at the end of the flight
+  bool pushedTooEarly = false;  // the take-off struck the too-early penalty
   int frames = 0;         // frames of the in-run and flight loop
   int edgeFrame = -1;     // the first frame past the take-off edge
   hop::ScreenPoint foot;  // the ski tail's probe point in the last frame
@@ -205,6 +208,9 @@ class JumpLab {
   // given (in frame order), then the game's measuring and judging.
   Flight Fly(const Presses& presses, bool keepPath = false, int maxFrames = 3000) {
     CheckPresses(presses);
+    // Whatever ran in between (a replay), this lab's clock and dice again.
+    hop::SetHost(&host_);
+    hop::SetRandomConstant(kRandomConstant);
     hop::Vga().frameBuffer = screen_;
     hop::Jump = start_;
     hop::LastKey = ' ';  // the start key
@@ -214,7 +220,9 @@ class JumpLab {
     for (int frame = 0; !ended && frame < maxFrames; ++frame) {
       while (next < presses.size() && presses[next].frame == frame) hop::TypeKey(KeyOf(presses[next++].key));
       const bool onInrun = hop::Jump.PosX <= 0;
+      const double rise = hop::Jump.RiseSpeed;
       ended = hop::RunFrame();
+      if (onInrun && hop::Jump.RiseSpeed < rise) f.pushedTooEarly = true;
       if (onInrun && hop::Jump.PosX > 0) f.edgeFrame = frame;
       f.frames = frame + 1;
       if (keepPath) f.path.push_back({hop::FigureAnchor(), hop::Jump.BodyAngle});
@@ -231,6 +239,7 @@ class JumpLab {
     f.bodyAngle = hop::Jump.BodyAngle;
     f.slopeAngle = hop::Jump.SlopeAngle;
     f.riseSpeed = hop::Jump.RiseSpeed;
+    f.speedFactor = hop::Jump.SpeedFactor;
     return f;
   }
 
@@ -241,7 +250,7 @@ class JumpLab {
     double rise = -1;
     for (int f = 0, edge = Fly({}).edgeFrame; f < edge; ++f) {
       const Flight flight = Fly({{f, 'U'}});
-      if (flight.riseSpeed > rise + 1e-9) {
+      if (!flight.pushedTooEarly && flight.riseSpeed > rise + 1e-9) {
         rise = flight.riseSpeed;
         best = f;
       }
@@ -254,6 +263,15 @@ class JumpLab {
   std::array<std::uint8_t, hop::kScreenWidth * hop::kScreenHeight> picture_{}, screen_{};
   hop::JumpState start_;
 };
+
+// A stored jump (data/jumps/hillNN-*.keys) is a key script for the whole
+// program in two lines: the main menu's free practice with the hill picked,
+// then the jump's own keys.
+inline std::string PracticeMenuKeys(int hill) {
+  std::string keys = "2<Enter>";
+  for (int i = 0; i < hill; ++i) keys += "<Down>";
+  return keys + "<Space><Enter>";
+}
 
 // The outcome of a whole jump as the player makes it: MakeJump in free
 // practice, the keys typed by the headless host from a key script.

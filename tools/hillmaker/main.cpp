@@ -29,9 +29,6 @@ using namespace hillmaker;
 
 namespace {
 
-// The margin of sky kept above the highest figure, for the gusts of a real
-// game that lift a jumper above any flight without them.
-constexpr int kCorridorMargin = 4;
 
 struct Options {
   std::string command;
@@ -40,6 +37,8 @@ struct Options {
   fs::path preview = "build/hills";
   int only = -1;  // one hill instead of all
   double effort = 1;
+  bool write = false;  // store the jumps found
+  fs::path jumps = "data/jumps";
   std::string script;
 };
 
@@ -126,6 +125,12 @@ int Explore(const Options& o) {
       const Flight f = lab.Fly(p);
       std::printf("  lowered %d: %3d m (%.2f K) %s foot %d,%d frames %d\n", lower, f.distance,
                   f.distance / double(g.kPoint), f.onSnow ? "on snow" : "OFF SCREEN", f.foot.x, f.foot.y, f.frames);
+      if (o.effort > 1) {
+        const Flight path = lab.Fly(p, true);
+        for (std::size_t i = 0; i < path.path.size(); i += 8)
+          std::printf(" %d,%d", path.path[i].anchor.x - 6, path.path[i].anchor.y + 3);
+        std::printf("\n");
+      }
     }
   }
   return 0;
@@ -142,18 +147,10 @@ int Check(const Options& o) {
   int failures = 0;
   for (int hill = 0; hill < kHills; ++hill) {
     if (o.only >= 0 && hill != o.only) continue;
-    std::vector<std::string> problems = CheckFileLayout(ReadFile(o.out / PictureFile(hill)));
-    lab.UseHill(hill);
-    const HillPlace place(hill);
-    const Corridor corridor = FlightCorridor(lab);
-    const auto surface = SurfaceOf(lab.Picture(), place);
-    auto add = [&](std::vector<std::string> more) { problems.insert(problems.end(), more.begin(), more.end()); };
-    add(CheckInrun(lab.Picture(), place));
-    add(CheckSlope(lab.Picture(), place, surface, corridor.steepestFall + 1));
-    add(CheckKLine(lab.Screen(), place, surface, corridor));
-    add(CheckClear(lab.Picture(), place, surface, corridor, kCorridorMargin));
+    const PictureReport report = CheckPicture(lab, hill, ReadFile(o.out / PictureFile(hill)));
+    const std::vector<std::string>& problems = report.problems;
     std::printf("hill %2d: %s (the figure falls at most %d rows a frame)\n", hill,
-                problems.empty() ? "keeps the rules" : "BREAKS THE RULES", corridor.steepestFall);
+                problems.empty() ? "keeps the rules" : "BREAKS THE RULES", report.steepestFall);
     for (const std::string& p : problems) std::printf("    %s\n", p.c_str());
     failures += problems.empty() ? 0 : 1;
   }
@@ -173,11 +170,24 @@ int Jumps(const Options& o) {
                   f.flight.onSnow ? "on snow" : "OFF SCREEN", f.flight.clean ? "clean" : "fall",
                   f.flight.telemark ? " telemark" : "", KeyScriptOf(f.presses).c_str());
     };
+    auto store = [&](const char* what, const Found& f) {
+      if (!o.write) return;
+      char name[40];
+      std::snprintf(name, sizeof name, "hill%02d-%s.keys", hill, what);
+      fs::create_directories(o.jumps);
+      std::ofstream(o.jumps / name) << PracticeMenuKeys(hill) << "\n" << KeyScriptOf(f.presses) << "\n";
+    };
     std::printf("hill %d (K %d)\n", hill, k);
     line("no keys", NoKeys(lab));
-    if (const auto good = GoodJump(lab, k)) line("good", *good);
-    else std::printf("  good     none between 0.9 K and 1.05 K\n");
-    line("best", BestJump(lab, k, o.effort, 1));
+    if (const auto good = GoodJump(lab, k)) {
+      line("good", *good);
+      store("good", *good);
+    } else {
+      std::printf("  good     none between 0.9 K and 1.05 K\n");
+    }
+    const Found best = BestJump(lab, k, o.effort, 1);
+    line("best", best);
+    store("best", best);
   }
   return 0;
 }
@@ -207,6 +217,8 @@ int main(int argc, char** argv) {
     else if (a == "--hill") o.only = std::stoi(value().string());
     else if (a == "--effort") o.effort = std::stod(value().string());
     else if (a == "--keys") o.script = value().string();
+    else if (a == "--write") o.write = true;
+    else if (a == "--jumps") o.jumps = value();
     else if (o.command.empty() && a[0] != '-') o.command = a;
     else {
       std::cerr << "hillmaker: unknown argument " << a << "\n";

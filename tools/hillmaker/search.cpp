@@ -69,7 +69,8 @@ Found BestJump(JumpLab& lab, int kPoint, double effort, unsigned seed) {
       return -1;
     }
     const Flight f = lab.Fly(p);
-    if (!f.onSnow) return -1;
+    // On the snow, with a frame left for the landing key.
+    if (!f.onSnow || NextFreeFrame(p.back()) > f.frames - 1) return -1;
     // Both feet are judged clean up to almost 1.2 K; beyond, nothing is.
     return f.distance * 1000 < kPoint * 1195 ? f.distance : -1;
   };
