@@ -1,7 +1,6 @@
 // Whole cup seasons through the program, headless, with every hill drawn as
 // the fixture hill: the trace, the snapshots and the save file it leaves.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -65,7 +64,8 @@ class SeasonProgramTest : public testing::JumpTest {
  protected:
   void SetUp() override {
     WriteFixturePictures();
-    std::filesystem::copy_file(std::filesystem::path(HOPLAUS_SOURCE_DIR) / "data" / "sini.txt", dir_ / "sini.txt");
+    std::filesystem::copy_file(std::filesystem::path(HOPLAUS_SOURCE_DIR) / "data" / "sini.txt",
+                               dir_ / "sini.txt");
     // The starting top ten, the data's hill records and settings (lines 31 … 63).
     std::vector<std::string> data = Lines(std::filesystem::path(HOPLAUS_SOURCE_DIR) / "data" / "topten.ski");
     ASSERT_EQ(data.size(), 63u);
@@ -79,9 +79,10 @@ class SeasonProgramTest : public testing::JumpTest {
     std::ofstream save(dir_ / "topten.ski", std::ios::binary);
     for (const auto& line : saveFile_) save << line << "\r\n";
     save.close();
-    const std::string command = std::string("'") + HOPLAUS_BINARY + "' --headless --rng-constant 999 --dir '" +
-                                dir_.string() + "' --dump-dir '" + (dir_ / "dump").string() + "' --trace '" +
-                                (dir_ / "run.jsonl").string() + "' --keys '" + keys + "' >/dev/null 2>&1";
+    const std::string command = std::string("'") + HOPLAUS_BINARY +
+                                "' --headless --rng-constant 999 --dir '" + dir_.string() + "' --dump-dir '" +
+                                (dir_ / "dump").string() + "' --trace '" + (dir_ / "run.jsonl").string() +
+                                "' --keys '" + keys + "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     if (!WIFEXITED(status)) return -1;
     for (const auto& line : Lines(dir_ / "run.jsonl")) events_.push_back({line});
@@ -105,7 +106,9 @@ class SeasonProgramTest : public testing::JumpTest {
     return found;
   }
   // Snapshot k's text rows (UTF-8) and attribute rows.
-  std::vector<std::string> Text(std::size_t k) const { return Lines(dir_ / "dump" / (snapshots_.at(k) + ".txt")); }
+  std::vector<std::string> Text(std::size_t k) const {
+    return Lines(dir_ / "dump" / (snapshots_.at(k) + ".txt"));
+  }
   std::vector<std::string> Attributes(std::size_t k) const {
     return Lines(dir_ / "dump" / (snapshots_.at(k) + ".attr"));
   }
@@ -113,7 +116,8 @@ class SeasonProgramTest : public testing::JumpTest {
   std::size_t Find(const std::string& text, int row, std::size_t from = 0) const {
     for (std::size_t k = from; k < snapshots_.size(); ++k) {
       const auto rows = Text(k);
-      if (rows.size() >= static_cast<std::size_t>(row) && rows[row - 1].find(text) != std::string::npos) return k;
+      if (rows.size() >= static_cast<std::size_t>(row) && rows[row - 1].find(text) != std::string::npos)
+        return k;
     }
     return snapshots_.size();
   }
@@ -164,7 +168,8 @@ TEST_F(SeasonProgramTest, AWholeSeasonEndsInTheMainMenuAfterFinalStandingsStatis
   EXPECT_NE(stats[0].find("--- PEMMARICUP TILASTOT ---"), std::string::npos);
   EXPECT_TRUE(stats[18].starts_with("15. Metsämaa")) << stats[18];
   EXPECT_EQ(stats[19], std::string(80, '-'));
-  EXPECT_TRUE(stats[20].starts_with("Yhteensä:         " + std::to_string(points) + "  " + std::to_string(place) + "."))
+  EXPECT_TRUE(stats[20].starts_with("Yhteensä:         " + std::to_string(points) + "  " +
+                                    std::to_string(place) + "."))
       << stats[20];
 
   const auto topTen = Text(final + 2);
@@ -190,7 +195,8 @@ TEST_F(SeasonProgramTest, AWholeSeasonEndsInTheMainMenuAfterFinalStandingsStatis
 
 TEST_F(SeasonProgramTest, EscAndKAfterCompetitionThreeEndTheSeasonWithItsStandings) {
   std::string keys = "1<Enter>";
-  for (int c = 1; c <= 3; ++c) keys += Jump(c - 1) + Jump(c - 1) + " " + Jump(c - 1) + " " + (c < 3 ? " " : "<Esc>");
+  for (int c = 1; c <= 3; ++c)
+    keys += Jump(c - 1) + Jump(c - 1) + " " + Jump(c - 1) + " " + (c < 3 ? " " : "<Esc>");
   keys += "k<Enter>5<Enter>";
   ASSERT_EQ(RunProgram(keys, true), 0);
 
