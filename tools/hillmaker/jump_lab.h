@@ -213,7 +213,11 @@ class JumpLab {
     hop::SetRandomConstant(kRandomConstant);
     hop::Vga().frameBuffer = screen_;
     hop::Jump = start_;
-    hop::LastKey = ' ';  // the start key
+    // The keyboard as the start prompt leaves it: empty (a key of the last
+    // flight may still be waiting), the start key in LastKey.
+    hop::Console().keys.clear();
+    hop::Console().pendingScan = -1;
+    hop::LastKey = ' ';
     Flight f;
     std::size_t next = 0;
     bool ended = false;

@@ -200,6 +200,25 @@ int Replay(const Options& o) {
   return 0;
 }
 
+// Where the scenery may go: for rows 0, 10, 20, …, the first column right
+// of the jumper's corridor.
+int Room(const Options& o) {
+  JumpLab lab(o.out);
+  for (int hill = 0; hill < kHills; ++hill) {
+    if (o.only >= 0 && hill != o.only) continue;
+    lab.UseHill(hill);
+    const Corridor c = FlightCorridor(lab);
+    std::printf("hill %2d:", hill);
+    for (int row = 0; row < kHeight; row += 10) {
+      int x = kWidth - 1;
+      while (x > 0 && c.top[static_cast<std::size_t>(x - 1)] - kCorridorMargin > row) --x;
+      std::printf(" %d:%d", row, x);
+    }
+    std::printf("\n");
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -231,6 +250,7 @@ int main(int argc, char** argv) {
     if (o.command == "check") return Check(o);
     if (o.command == "jumps") return Jumps(o);
     if (o.command == "replay") return Replay(o);
+    if (o.command == "room") return Room(o);
     std::cerr << "usage: hillmaker build [--hills DIR] [--out DIR] [--preview DIR]\n";
     return 2;
   } catch (const std::exception& e) {

@@ -329,10 +329,11 @@ class Painter {
 
   // ridge C x1 x2 BASE TOP SEED [CAP CAPROW] — hills or mountains between
   // rows TOP and BASE, rough as nature; above CAPROW in colour CAP (snow).
+  // An end inside the picture sinks to the base.
   void DoRidge() {
     Need(6, 8);
     const std::uint8_t colour = Colour(Arg(0));
-    const int x1 = Int(Arg(1)), x2 = Int(Arg(2)), base = Int(Arg(3)), top = Int(Arg(4));
+    const int x1 = Int(Arg(1)), x2 = Int(Arg(2)), top = Int(Arg(4));
     Rng rng(static_cast<std::uint32_t>(Int(Arg(5))));
     const int n = std::max(1, x2 - x1);
     std::vector<double> h(static_cast<std::size_t>(n + 1));
@@ -351,11 +352,12 @@ class Painter {
     // lowest dip BASE.
     const auto [lo, hi] = std::minmax_element(h.begin(), h.end());
     const double low = *lo, range = std::max(1e-9, *hi - *lo);
-    // Both ends sink to the base, so that the range stands on its own.
     for (std::size_t i = 0; i < h.size(); ++i) {
       const double t = double(i) / n;
-      const double w = std::pow(std::min(1.0, 5 * std::min(t, 1 - t)), 0.6);
+      const double fromLeft = x1 > 0 ? t : 1, fromRight = x2 < kWidth - 1 ? 1 - t : 1;
+      const double w = std::pow(std::min(1.0, 5 * std::min(fromLeft, fromRight)), 0.6);
       const double height = (1 - (h[i] - low) / range) * w;
+      const int base = Row(Arg(3), x1 + static_cast<int>(i));
       h[i] = base - height * (base - top);
     }
     std::optional<std::uint8_t> cap;
@@ -365,6 +367,7 @@ class Painter {
       capRow = Int(Arg(7));
     }
     for (int i = 0; i <= n; ++i) {
+      const int base = Row(Arg(3), x1 + i);
       const int y0 = static_cast<int>(std::lround(std::clamp(h[static_cast<std::size_t>(i)], double(top), double(base))));
       for (int y = y0; y <= base; ++y) out_.picture.Plot(x1 + i, y, (cap && y < capRow) ? *cap : colour);
     }
