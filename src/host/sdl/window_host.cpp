@@ -21,6 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+constexpr Clock::time_point kNever = Clock::time_point::max();
 
 constexpr char kTitle[] = "Pemmari Hoplaus";
 constexpr int kStartWidth = 960;
@@ -245,7 +246,7 @@ class WindowHost final : public Host {
       const auto now = Clock::now();
       TypeRepeats(now);
       // A scripted key the game waits for: typed in the retrace after it blocked.
-      std::optional<Clock::time_point> scriptAt;
+      Clock::time_point scriptAt = kNever;
       if (const auto due = player_.NextKeyRetrace(blockedAt)) {
         if (RetraceAt(now) >= *due) {
           player_.TypeNextKey();
@@ -255,7 +256,7 @@ class WindowHost final : public Host {
       }
       if (!Console().keys.empty() || Console().breakPending) return;
       PresentIfBlinkChanged(now);
-      Sleep(std::min({NextBlinkChange(now), NextRepeat(), scriptAt.value_or(Clock::time_point::max()),
+      Sleep(std::min({NextBlinkChange(now), NextRepeat(), scriptAt,
                       now + kLongestSleep}));
     }
   }
@@ -284,7 +285,7 @@ class WindowHost final : public Host {
     // In text mode the screen is whole now. A graphics frame may be half drawn
     // (a beep between erasing and drawing): a pause long enough to be seen
     // shows the picture when the next retrace begins.
-    std::optional<Clock::time_point> showAt;
+    Clock::time_point showAt = kNever;
     if (!Vga().open) {
       Present();
     } else if (ms >= 2 * 1000 / kRetracesPerSecond) {
@@ -294,13 +295,13 @@ class WindowHost final : public Host {
       PumpEvents();
       now = Clock::now();
       TypeRepeats(now);
-      if (showAt && now >= *showAt) {
+      if (now >= showAt) {
         Present();
-        showAt.reset();
+        showAt = kNever;
       }
       if (now >= until) return;
       PresentIfBlinkChanged(now);
-      Sleep(std::min({until, NextBlinkChange(now), NextRepeat(), showAt.value_or(Clock::time_point::max())}));
+      Sleep(std::min({until, NextBlinkChange(now), NextRepeat(), showAt}));
     }
   }
 
@@ -353,7 +354,7 @@ class WindowHost final : public Host {
     return std::any_of(Console().cells.begin(), Console().cells.end(), [](const Cell& c) { return c.attr & 0x80; });
   }
   Clock::time_point NextBlinkChange(Clock::time_point now) const {
-    if (!BlinkMatters()) return Clock::time_point::max();
+    if (!BlinkMatters()) return kNever;
     return start_ + ((now - start_) / kBlinkPhase + 1) * kBlinkPhase;
   }
   void PresentIfBlinkChanged(Clock::time_point now) {
@@ -546,7 +547,7 @@ class WindowHost final : public Host {
     }
   }
   Clock::time_point NextRepeat() const {
-    return held_ && !held_->keys.empty() ? held_->nextRepeat : Clock::time_point::max();
+    return held_ && !held_->keys.empty() ? held_->nextRepeat : kNever;
   }
 
   // The end of a program that stopped with an error message: the message
