@@ -2,15 +2,20 @@
 // Shared test fixtures: a host whose keys and clock the test controls, and
 // a reset of every device and table between cases.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/exit.h"
+#include "core/files.h"
 #include "core/random.h"
 #include "cup/cup_state.h"
 #include "display/console/console.h"
@@ -59,6 +64,37 @@ class TestHost : public Host {
   bool keyRepeatWorks = true;
   // The text screen at each blocking key wait, oldest first.
   std::vector<std::array<Cell, kTextColumns * kTextRows>> screens;
+};
+
+// A game directory of the test's own, empty at first, in force while it
+// lives and removed afterwards.
+class TempGameDir {
+ public:
+  TempGameDir() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests
+    path_ = std::filesystem::temp_directory_path() / ("hoplaus-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    SetGameDirectory(path_);
+  }
+  ~TempGameDir() {
+    SetGameDirectory(".");
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempGameDir(const TempGameDir&) = delete;
+  TempGameDir& operator=(const TempGameDir&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  // Writes a file of the game directory.
+  void Write(std::string_view name, std::string_view bytes) const {
+    std::ofstream(path_ / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+ private:
+  std::filesystem::path path_;
 };
 
 // Every test that runs game code derives from this: the devices and tables

@@ -232,22 +232,27 @@ GraphicsDriver& CurrentGraphicsDriver() { return *gDriver; }
 void SetGraphicsDriver(GraphicsDriver* driver) { gDriver = driver ? driver : &gHostScreen; }
 
 std::string GraphicsErrorText(int code, std::string_view file) {
-  const std::string named = "(" + std::string(file) + ")";
+  // A text that names the file: "… (VGA256.BGI)".
+  const auto naming = [file](std::string_view text) {
+    std::string s(text);
+    s.append(" (").append(file).append(")");
+    return s;
+  };
   switch (code) {
     case 0: return "No error";
     case -1: return "(BGI) graphics not installed";
     case -2: return "Graphics hardware not detected";
-    case -3: return "Device driver file not found " + named;
-    case -4: return "Invalid device driver file " + named;
+    case -3: return naming("Device driver file not found");
+    case -4: return naming("Invalid device driver file");
     case -5: return "Not enough memory to load driver";
     case -6: return "Out of memory in scan fill";
     case -7: return "Out of memory in flood fill";
-    case -8: return "Font file not found " + named;
+    case -8: return naming("Font file not found");
     case -9: return "Not enough memory to load font";
     case -10: return "Invalid graphics mode for selected driver";
     case -11: return "Graphics error";
     case -12: return "Graphics I/O error";
-    case -13: return "Invalid font file " + named;
+    case -13: return naming("Invalid font file");
     case -14: return "Invalid font number";
     case -18: return "Invalid version";
     default: return "Graphics error (" + std::to_string(code) + ")";

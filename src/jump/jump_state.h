@@ -26,7 +26,7 @@ struct JumpState {
   bool LandingStarted = false;
   bool Telemark = false;
   bool Fallen = false;
-  std::int32_t FallRisk = 0;  // compared with a random number 0 … 999
+  std::int64_t FallRisk = 0;  // compared with a random number 0 … 999; any distance fits
   std::array<std::int16_t, 6> StyleMarks{0, 200, 200, 200, 200, 200};  // judges 1 … 5, tenths
   std::int16_t LowestMark = 200;   // lowest of marks 2 … 5
   std::int16_t HighestMark = 0;    // highest of marks 2 … 5

@@ -1,6 +1,115 @@
-// Placeholder until free practice lands.
+#include "shell/free_practice.h"
+
+#include <string>
+
+#include "core/cp437.h"
+#include "cup/cup_state.h"
+#include "display/console/console.h"
+#include "jump/jump.h"
 #include "shell/screens.h"
 
 namespace hop {
-void FreePractice() {}
+
+std::array<bool, kHills> PracticeSelection{};
+
+namespace {
+
+// Free practice jumps as player 0: the practice jumper, roster entry 51.
+constexpr std::uint8_t kPracticePlayer = 0;
+// The list starts on this row of the selection window, at this column.
+constexpr int kListRow = 6;
+constexpr int kListColumn = 13;
+
+void DrawHillList(int cursor) {
+  for (int i = 0; i < NumberOfHills; ++i) {
+    const bool picked = PracticeSelection[static_cast<std::size_t>(i)];
+    if (i == cursor) {
+      SetTextColour(1);
+      SetBackColour(11);
+    } else {
+      SetTextColour(14);
+      SetBackColour(1);
+    }
+    MoveCursor(kListColumn, i + kListRow);
+    WriteText(picked ? "-=≡ "_cp : "    ");
+    WriteText(i + 1);
+    WriteText(". ");
+    WriteText(HillTable[static_cast<std::size_t>(i)].Name);
+    WriteText(picked ? " ≡=-"_cp : "    ");
+  }
+}
+
+}  // namespace
+
+void SelectPracticeHills() {
+  int cursor = 0;
+  const int last = NumberOfHills - 1;
+  SetWindow(1, 1, kTextColumns, kTextRows);
+  SetBackColour(11);
+  ClearWindow();
+  SetBackColour(1);
+  SetTextColour(15);
+  SetWindow(17, 3, 64, 23);
+  ClearWindow();
+  MoveCursor(1, 2);
+  WriteLine("               VAPAA HARJOITUS");
+  WriteLine("              ^^^^^^^^^^^^^^^^^");
+  SetTextColour(11);
+  WriteLine("   (Valitse välilyönnillä, ENTER kun valmis)"_cp);
+  WriteLine();
+
+  for (;;) {
+    DrawHillList(cursor);
+    MoveCursor(kListColumn + 4, cursor + kListRow);
+    LastKey = TakeKey();
+    switch (LastKey) {
+      case kScanDown:
+        if (cursor < last) ++cursor;
+        break;
+      case kScanUp:
+        if (cursor > 0) --cursor;
+        break;
+      case kScanHome:
+        cursor = 0;
+        break;
+      case kScanEnd:
+        cursor = last;
+        break;
+      case ' ':
+      case '+':
+        if (cursor >= 0 && cursor <= last) PracticeSelection[static_cast<std::size_t>(cursor)] ^= true;
+        break;
+      default:
+        break;
+    }
+    if (LastKey == kKeyEnter || LastKey == kKeyEsc) break;
+  }
+  SetWindow(1, 1, kTextColumns, kTextRows);
+}
+
+void FreePractice() {
+  SetUpCompetition();
+  PracticeSelection.fill(false);
+  CompetitionNumber = 0;
+  RoundNumber = 0;
+  PracticeBest = 0;
+  PracticeMode = 1;
+  SelectPracticeHills();
+  // Esc on the selection screen: the player asked to leave, whichever hills
+  // are picked.
+  if (LastKey == kKeyEsc) return;
+
+  // Pass after pass over the picked hills; RoundNumber counts every jump.
+  do {
+    for (int h = 0; h < NumberOfHills; ++h) {
+      if (PracticeSelection[static_cast<std::size_t>(h)]) {
+        HillIndex = static_cast<std::int16_t>(h);
+        ++RoundNumber;
+        MakeJump(kPracticePlayer);
+      }
+      if (LastKey == kKeyEsc) return;
+    }
+  } while (RoundNumber != 0);
+}
+
 }  // namespace hop

@@ -1,0 +1,29 @@
+#pragma once
+// The jumper in the air and after it: the flight steps of the frame loop,
+// the length of the jump, the slope under the skis, the landing verdict and
+// the slide down the out-run. All work on Jump.
+#include <cstdint>
+
+namespace hop {
+
+// The flight steps of a frame, while PosX > 0.
+void LiftStep();
+void VerticalStep();
+void FlatBodyPenalty();
+// Every frame after a landing key.
+void LandingPostureStep();
+// The keys of the air: 75 Left raises the body, 77 Right lowers it (both
+// also on the in-run), 116 t telemark, 114 r both feet (only in the air).
+void FlightKey(std::uint8_t key);
+
+// End of the flight, in this order (the jump driver writes the length
+// between ScanSlope and JudgeLanding).
+void MeasureDistance();
+void ScanSlope();
+void JudgeLanding();
+
+// The slide after the landing; returns when the jumper has left the screen,
+// has come to rest after a fall, or Esc or Enter was pressed.
+void RunOutRun();
+
+}  // namespace hop

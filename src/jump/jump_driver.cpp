@@ -1,0 +1,234 @@
+#include "jump/jump_driver.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/random.h"
+#include "core/trace.h"
+#include "cup/cup_state.h"
+#include "display/console/console.h"
+#include "display/graphics.h"
+#include "display/jumper.h"
+#include "display/picture.h"
+#include "jump/flight.h"
+#include "jump/frame_loop.h"
+#include "jump/hill_params.h"
+#include "jump/jump.h"
+#include "jump/jump_state.h"
+#include "shell/game_data.h"
+#include "shell/helpers.h"
+
+namespace hop {
+
+namespace {
+
+constexpr std::int16_t kTrialRound = -1;
+constexpr std::uint8_t kStartRefusedKey = 72;  // the take-off key does not start the in-run
+constexpr int kStartPromptWidth = 104;         // pixels of "Liikkeelle..." and a column more
+constexpr std::int16_t kBestMark = 200;
+// Marks lost for the landing: a fall, and a landing on both feet.
+constexpr std::int16_t kFallLoss = 100;
+constexpr std::int16_t kBothFeetLoss = 20;
+
+// The texts of the jump screen: column, row of the 40 × 25 grid.
+void WriteAt(int column, int row, std::string_view text) {
+  MoveCursor(column, row);
+  WriteText(text);
+}
+
+void WriteLabels(int jumper, bool hasScoreEntry) {
+  SetTextColour(15);
+  MoveCursor(1, 18);
+  WriteLine(Roster.at(static_cast<std::size_t>(jumper)));
+  if (RoundNumber == 2 && !PracticeMode && hasScoreEntry) {
+    WriteAt(1, 19, "Kier.1: ");
+    WriteLine(FormatTenths(CompetitionScores[static_cast<std::size_t>(jumper)]));
+  }
+  SetTextColour(7);
+  if (RoundNumber == kTrialRound) {
+    WriteAt(1, 22, "Koekierros");
+    WriteLine();
+  } else {
+    WriteAt(1, 22, "Kierros: ");
+    WriteLine(RoundNumber);
+  }
+  if (PracticeMode) {
+    WriteAt(1, 23, "  Paras: ");
+    WriteText(FormatTenths(PracticeBest));
+  } else {
+    WriteAt(1, 23, "Osakilpailu: ");
+    WriteText(CompetitionNumber);
+  }
+}
+
+// "Liikkeelle..." until a key other than the take-off key; the key that
+// started the jump stays in LastKey (Esc cancels the jump at once).
+void StartPrompt() {
+  MoveCursor(Jump.StartTextX / 8 + 1, Jump.StartTextY / 8 + 1);
+  SetTextColour(15);
+  WriteText("Liikkeelle...");
+  SetTextColour(7);
+  FlushKeys();
+  do {
+    LastKey = TakeKey();
+  } while (LastKey == kStartRefusedKey);
+  FlushKeys();
+  FillBox(Jump.StartTextX, Jump.StartTextY, Jump.StartTextX + kStartPromptWidth, Jump.StartTextY + 8, kSkyColour);
+}
+
+// A white and a blue frame around a field of sky for the length, the marks
+// and the score.
+void DrawResultPanel() {
+  FillBox(70, 6, 315, 62, 15);
+  FillBox(71, 7, 314, 61, 1);
+  FillBox(72, 8, 313, 60, kSkyColour);
+}
+
+// A clean cup jump (the trial round too) longer than the hill record takes
+// it; an equal one does not. Returns whether it did.
+bool KeepHillRecord(int jumper) {
+  Hill& hill = HillTable.at(static_cast<std::size_t>(HillIndex));
+  if (Jump.Fallen || PracticeMode || Jump.JumpDistance <= hill.RecordDistance) return false;
+  SetTextColour(15);
+  WriteAt(29, 13, "UUSI ME !!!");
+  SetTextColour(7);
+  WriteAt(30, 15, "Vanha: ");
+  WriteText(hill.RecordDistance);
+  hill.RecordDistance = Jump.JumpDistance;
+  hill.RecordHolder = Roster.at(static_cast<std::size_t>(jumper));
+  return true;
+}
+
+void TraceJump(int player, int jumper, bool cancelled, std::optional<int> total, bool record, int frames) {
+  if (!TraceEnabled()) return;
+  TraceEvent event("jump");
+  event.Add("player", player)
+      .Add("jumper", jumper)
+      .AddText("name", Roster.at(static_cast<std::size_t>(jumper)))
+      .Add("hill", HillIndex)
+      .Add("competition", CompetitionNumber)
+      .Add("round", RoundNumber)
+      .Add("practice", PracticeMode != 0)
+      .Add("cancelled", cancelled)
+      .Add("distance", Jump.JumpDistance)
+      .Add("landing_key", Jump.LandingStarted)
+      .Add("telemark", Jump.Telemark)
+      .Add("fallen", Jump.Fallen)
+      .Add("marks", std::vector<long>(Jump.StyleMarks.begin() + 1, Jump.StyleMarks.end()));
+  if (total)
+    event.Add("total", *total);
+  else
+    event.AddNull("total");
+  event.Add("record", record).Add("frames", frames).Write();
+}
+
+}  // namespace
+
+void StartJumpState() {
+  Jump.PosX = -30 - Jump.ExtraRunUp;
+  Jump.PosY = 0;
+  Jump.RiseSpeed = 0;
+  Jump.FlightTime = 0;
+  Jump.TimeStep = 0.01;
+  Jump.BodyAngle = 0;
+  Jump.SlopeAngle = 0;
+  Jump.ScreenScale = 3;
+  Jump.ProbeColour = 0;
+  Jump.JumpDistance = 0;
+  Jump.TakeoffPressed = false;
+  Jump.EdgePending = true;
+  Jump.LandingStarted = false;
+  Jump.Telemark = false;
+  Jump.Fallen = false;
+  Jump.FallRisk = 0;
+  Jump.StyleMarks = {0, kBestMark, kBestMark, kBestMark, kBestMark, kBestMark};
+  Jump.LowestMark = kBestMark;
+  Jump.HighestMark = 0;
+}
+
+void JudgeStyle() {
+  auto& marks = Jump.StyleMarks;
+  // Half a point for every 5 metres short of 1.05 K.
+  const int k = Jump.KPoint;
+  const int shortBy = RoundToInt((k + k / 20.0 - Jump.JumpDistance) / 5);
+  if (shortBy >= 1) marks[1] -= 5 * shortBy;
+  if (Jump.Fallen)
+    marks[1] -= kFallLoss;
+  else if (!Jump.Telemark)
+    marks[1] -= kBothFeetLoss;
+
+  for (int i = 2; i <= 5; ++i) {
+    const int r = Random(3);
+    marks[i] = static_cast<std::int16_t>(marks[1] - 5 * (r - 1));
+    // The judges' highest and lowest are taken before the limits: a mark
+    // above 20.0 or below 0 is shown limited but taken off in full.
+    Jump.HighestMark = std::max(Jump.HighestMark, marks[i]);
+    Jump.LowestMark = std::min(Jump.LowestMark, marks[i]);
+    marks[i] = std::clamp<std::int16_t>(marks[i], 0, kBestMark);
+  }
+  marks[1] = std::clamp<std::int16_t>(marks[1], 0, kBestMark);
+}
+
+int JumpTotal() {
+  const auto& marks = Jump.StyleMarks;
+  const int style = marks[1] + marks[2] + marks[3] + marks[4] + marks[5] - Jump.LowestMark - Jump.HighestMark;
+  const double k = Jump.KPoint;
+  return style + RoundToInt(10 * (Jump.JumpDistance - 2 * k / 3) * 180 / k);
+}
+
+void MakeJump(std::uint8_t player) {
+  const int jumper = 51 - player;
+  // Only the cup's players have a competition score; the practice jumper
+  // (entry 51) has none.
+  const bool hasScoreEntry = jumper >= 1 && jumper <= kJumpers;
+
+  OpenGraphics();
+  FillBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, kSkyColour);
+  SetTextColour(15);
+  SetBackColour(0);
+  LoadHillPicture();
+  PrepareHill();
+  StartJumpState();
+
+  WriteLabels(jumper, hasScoreEntry);
+  StartPrompt();
+  const int frames = RunFrameLoop();
+  const bool cancelled = LastKey == kKeyEsc;
+
+  MeasureDistance();
+  ScanSlope();
+  DrawResultPanel();
+  WriteAt(22, 5, "Hypyn pituus: ");
+  WriteLine(Jump.JumpDistance);
+  JudgeLanding();
+  const bool record = KeepHillRecord(jumper);
+
+  JudgeStyle();
+  std::optional<int> total;
+  if (RoundNumber != kTrialRound) {
+    for (int i = 1; i <= 5; ++i)
+      WriteAt(6 * i + 5, 3, FormatTenths(Jump.StyleMarks[static_cast<std::size_t>(i)]));
+    total = cancelled ? 0 : JumpTotal();
+    WriteAt(29, 7, "Kok: ");
+    WriteLine(FormatTenths(*total));
+    if (*total > PracticeBest) PracticeBest = static_cast<std::int16_t>(*total);
+    if (!PracticeMode && hasScoreEntry)
+      CompetitionScores[static_cast<std::size_t>(jumper)] += static_cast<std::int16_t>(*total);
+  }
+
+  DrawJumper(0, kSkisLevel);
+  if (!cancelled) RunOutRun();
+
+  SetTextColour(15);
+  WriteAt(1, 24, "Paina jotain...");
+  TraceJump(player, jumper, cancelled, total, record, frames);
+  LastKey = TakeKey();
+  SetTextColour(7);
+  MoveCursor(1, 1);
+  FlushKeys();
+  CloseGraphics();
+}
+
+}  // namespace hop

@@ -1,0 +1,94 @@
+#pragma once
+// The jump tests' fixture: a temporary game folder holding the fixture hill
+// as every hill's picture, the scripted host, a trace file.
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/files.h"
+#include "core/trace.h"
+#include "display/console/console.h"
+#include "display/vga/vga.h"
+#include "jump/hill_params.h"
+#include "jump/jump_state.h"
+#include "scripted_jump.h"
+#include "test_support.h"
+
+namespace hop::testing {
+
+// The marks and score the rules give a jump of d metres on a hill of K-point
+// k when every judge draws `judge` (0 above the base, 1 equal, 2 below) and
+// no gust struck: shown marks, lowest and highest before the limits.
+struct RuleScore {
+  std::array<int, 5> marks;
+  int total;
+};
+inline RuleScore ScoreByTheRules(int d, int k, bool fallen, bool telemark, int judge) {
+  int base = 200;
+  const long shortBy = std::lround((k + k / 20.0 - d) / 5);
+  if (shortBy >= 1) base -= 5 * static_cast<int>(shortBy);
+  base -= fallen ? 100 : telemark ? 0 : 20;
+  const int other = base - 5 * (judge - 1);
+  const int lowest = std::min(200, other), highest = std::max(0, other);
+  const int shownBase = std::clamp(base, 0, 200), shownOther = std::clamp(other, 0, 200);
+  const int style = shownBase + 4 * shownOther - lowest - highest;
+  return {{shownBase, shownOther, shownOther, shownOther, shownOther},
+          style + static_cast<int>(std::lround(10 * (d - 2.0 * k / 3) * 180 / k))};
+}
+
+// A test whose game folder is a fresh temporary directory holding the
+// fixture hill as every hill's picture, and whose trace goes to a file
+// there.
+class JumpTest : public GameTest {
+ protected:
+  JumpTest() {
+    SetHost(&keys);
+    dir_ = std::filesystem::temp_directory_path() /
+           ("hoplaus-jump-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    SetGameDirectory(dir_);
+    PictureBuffer.assign(kPictureBufferSize, 0);
+  }
+  ~JumpTest() override {
+    CloseTrace();
+    SetGameDirectory(".");
+    std::filesystem::remove_all(dir_);
+  }
+
+  void WriteFixturePictures() {
+    for (int h = 0; h < kHills; ++h) WriteFixturePicture(dir_, h);
+  }
+
+  void StartTrace() { ASSERT_TRUE(OpenTrace(dir_ / "trace.jsonl")); }
+  std::vector<std::string> TraceLines() {
+    CloseTrace();
+    std::ifstream f(dir_ / "trace.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(f, line);) lines.push_back(line);
+    return lines;
+  }
+
+  // The text last written into graphics cells (column, row) onwards.
+  static std::string CellsAt(int column, int row, int length) {
+    std::string s;
+    for (int c = column; c < column + length; ++c)
+      s.push_back(static_cast<char>(Console().graphicsCells[(row - 1) * kGraphicsTextColumns + (c - 1)].ch));
+    return s;
+  }
+  static std::uint8_t CellColour(int column, int row) {
+    return Console().graphicsCells[(row - 1) * kGraphicsTextColumns + (column - 1)].attr;
+  }
+
+  ScriptedHost keys;
+  std::filesystem::path dir_;
+};
+
+}  // namespace hop::testing

@@ -1,0 +1,146 @@
+#pragma once
+// A host for jumps driven by a key script, and the fixture hill, for the
+// jump's tests and benchmarks (no test framework needed).
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/exit.h"
+#include "display/console/console.h"
+#include "display/vga/vga.h"
+#include "host/host.h"
+#include "jump/hill_params.h"
+
+namespace hop::testing {
+
+// Keys as the headless host types them: a key with a wait is typed that
+// many retraces after the previous key was taken, whether or not the game
+// is waiting; a key without one is typed when the game blocks for a key. A
+// blocking wait moves the clock at least to the next retrace. So a key with
+// wait N after the start key is read in frame N of the jump (from 0).
+class ScriptedHost : public Host {
+ public:
+  ScriptedHost& Key(std::uint8_t ch, std::optional<int> wait = std::nullopt) {
+    script.push_back({wait, hop::Key{ch, 0}});
+    return *this;
+  }
+  ScriptedHost& Scan(std::uint8_t scan, std::optional<int> wait = std::nullopt) {
+    script.push_back({wait, hop::Key{0, scan}});
+    return *this;
+  }
+
+  void PollKeys() override {
+    if (onPoll) onPoll();
+    if (!untaken && !script.empty() && script.front().wait && retrace >= lastTaken + *script.front().wait) Deliver();
+  }
+  void WaitForKey() override {
+    ++blockingWaits;
+    if (script.empty()) ExitProgram(3, ExitKind::InputExhausted);
+    const std::int64_t due = script.front().wait ? lastTaken + *script.front().wait : retrace;
+    retrace = std::max(due, retrace + 1);
+    if (onBlock) onBlock();
+    Deliver();
+  }
+  void KeyTaken() override {
+    ++keysTaken;
+    untaken = false;
+    lastTaken = retrace;
+  }
+  std::int64_t RetraceCount() override { return retrace; }
+  void WaitUntilRetrace(std::int64_t n) override { retrace = std::max(retrace, n); }
+  void Pause(int ms) override { pausedMs += ms; }
+  void Tone(int hz) override { tones.push_back(hz); }
+
+  int Beeps() const {
+    int n = 0;
+    for (int hz : tones) n += hz == 2000;
+    return n;
+  }
+
+  struct Scripted {
+    std::optional<int> wait;
+    hop::Key key;
+  };
+  std::deque<Scripted> script;
+  std::int64_t retrace = 0;
+  int blockingWaits = 0;
+  int keysTaken = 0;
+  long pausedMs = 0;
+  std::vector<int> tones;
+  std::int64_t lastTaken = 0;
+  bool untaken = false;  // a typed key has not been taken yet: the next one's wait has not begun
+  std::function<void()> onBlock;  // called at every blocking key wait
+  std::function<void()> onPoll;   // called whenever the game looks for keys
+
+ private:
+  void Deliver() {
+    untaken = true;
+    TypeKey(script.front().key);
+    script.pop_front();
+  }
+};
+
+// The fixture hill: sky everywhere, the in-run level with the take-off
+// edge at column 34 (on a hill with no offsets), a landing slope of snow
+// falling 0.74 pixels a column from below the edge, and a level out-run at
+// row 185. Snow fills everything under the surface.
+inline int FixtureSurfaceRow(int x) {
+  const int row = 30 + static_cast<int>((x - 34) * 0.74);
+  return std::min(row, 185);
+}
+
+inline void DrawFixtureHill(std::uint8_t* frame) {
+  for (int x = 34; x < kScreenWidth; ++x)
+    for (int y = FixtureSurfaceRow(x); y < kScreenHeight; ++y) frame[y * kScreenWidth + x] = kSnowColour;
+}
+
+// The frame buffer and a palette as a PCX file, run-length encoded as the
+// game's pictures are.
+inline std::vector<std::uint8_t> EncodePcx(const std::uint8_t* frame) {
+  std::vector<std::uint8_t> out(128, 0);
+  out[0] = 10;  // manufacturer
+  out[1] = 5;   // version
+  out[2] = 1;   // run-length encoding
+  out[3] = 8;   // bits per pixel
+  out[8] = (kScreenWidth - 1) & 0xFF;
+  out[9] = (kScreenWidth - 1) >> 8;
+  out[10] = kScreenHeight - 1;
+  out[65] = 1;  // planes
+  out[66] = kScreenWidth & 0xFF;
+  out[67] = kScreenWidth >> 8;
+  const int n = kScreenWidth * kScreenHeight;
+  for (int i = 0; i < n;) {
+    int run = 1;
+    while (i + run < n && run < 63 && frame[i + run] == frame[i]) ++run;
+    if (run > 1 || frame[i] >= 192) out.push_back(static_cast<std::uint8_t>(192 + run));
+    out.push_back(frame[i]);
+    i += run;
+  }
+  out.push_back(12);
+  for (int c = 0; c < 256; ++c) {
+    out.push_back(static_cast<std::uint8_t>(c));
+    out.push_back(static_cast<std::uint8_t>(255 - c));
+    out.push_back(static_cast<std::uint8_t>(c * 7));
+  }
+  return out;
+}
+
+
+// The fixture hill as hill `hill`'s picture file in `dir`.
+inline void WriteFixturePicture(const std::filesystem::path& dir, int hill) {
+  std::vector<std::uint8_t> frame(kScreenWidth * kScreenHeight, 0);
+  DrawFixtureHill(frame.data());
+  const std::vector<std::uint8_t> pcx = EncodePcx(frame.data());
+  char name[16];
+  std::snprintf(name, sizeof name, "screen%02d.pcx", hill);
+  std::ofstream(dir / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(pcx.data()), static_cast<std::streamsize>(pcx.size()));
+}
+
+}  // namespace hop::testing
