@@ -22,8 +22,12 @@ class WindowHostTest : public ::testing::Test {
   void SetUp() override {
     ResetConsoleDevice();
     ResetVgaDevice();
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // SDL's own drawing, not the system's OpenGL: the GL library loaded and
+    // dropped again leaves allocations the leak checker reports.
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     host_ = MakeWindowHost();
     if (!host_) GTEST_SKIP() << "no SDL video driver to open a window with";
     SetHost(host_.get());
