@@ -5,6 +5,7 @@
 
 #include "core/cp437.h"
 #include "core/trace.h"
+#include "cup/board_columns.h"
 #include "cup/cup_state.h"
 #include "cup/ordering.h"
 #include "display/console/console.h"
@@ -46,20 +47,7 @@ void ShowResultsBoard() {
 
   std::vector<long> order;
   std::vector<long> scores;
-  for (int i = 1; i <= kJumpers; ++i) {
-    const int j = ResultsOrder[i];
-    const int x = 2 + 27 * ((i - 1) / 20);
-    const int y = 3 + (i - 1) % 20;
-    if (IsPlayerJumper(j)) {
-      const int p = 51 - j;
-      SetTextColour(15);
-      if (c >= 1 && c <= kCupCompetitions)
-        CupStatistics[p][c][kStatisticsPlace] = static_cast<std::uint8_t>(i);
-      PlayerRank[p] = static_cast<std::uint8_t>(i);
-    } else {
-      SetTextColour(7);
-    }
-    MoveCursor(x, y);
+  WriteBoardColumns(ResultsOrder, kStatisticsPlace, 7, [&](int i, int j, int x, int y) {
     WriteText(i);
     WriteText(". ");
     WriteLine(Roster[j]);
@@ -67,7 +55,7 @@ void ShowResultsBoard() {
     WriteLine(FormatTenths(CompetitionScores[j]));
     order.push_back(j);
     scores.push_back(CompetitionScores[j]);
-  }
+  });
   TraceEvent("results")
       .Add("competition", c)
       .Add("round", static_cast<int>(RoundNumber))

@@ -5,6 +5,7 @@
 
 #include "core/cp437.h"
 #include "core/trace.h"
+#include "cup/board_columns.h"
 #include "cup/cup_state.h"
 #include "cup/ordering.h"
 #include "cup/top_ten.h"
@@ -27,37 +28,26 @@ void ClearScreen() {
   ClearWindow();
 }
 
-// The entries of StandingsOrder with cup points, in three columns of 20 at
-// columns 2, 29 and 56, rows 3 to 22. Players are white and take their cup
-// place; everybody else is in `othersColour`.
+// The jumpers with cup points in StandingsOrder; players in white take
+// their cup place, everybody else is in `othersColour`.
 void WriteStandingsList(int othersColour) {
-  const int c = CompetitionNumber;
   std::vector<long> order;
   std::vector<long> points;
-  for (int i = 1; i <= kJumpers; ++i) {
-    const int j = StandingsOrder[i];
-    const int x = 2 + 27 * ((i - 1) / 20);
-    const int y = 3 + (i - 1) % 20;
-    MoveCursor(x, y);
-    if (IsPlayerJumper(j)) {
-      const int p = 51 - j;
-      SetTextColour(15);
-      if (IsCupCompetition(c)) CupStatistics[p][c][kStatisticsCupPlace] = static_cast<std::uint8_t>(i);
-      PlayerRank[p] = static_cast<std::uint8_t>(i);
-    } else {
-      SetTextColour(othersColour);
-    }
-    if (CupPoints[j] > 0) {
-      WriteText(i);
-      WriteText(". ");
-      WriteLine(Roster[j]);
-      MoveCursor(x + 20, y);
-      WriteLine(static_cast<int>(CupPoints[j]));
-      order.push_back(j);
-      points.push_back(CupPoints[j]);
-    }
-  }
-  TraceEvent("standings").Add("competition", c).Add("order", order).Add("points", points).Write();
+  WriteBoardColumns(StandingsOrder, kStatisticsCupPlace, othersColour, [&](int i, int j, int x, int y) {
+    if (CupPoints[j] <= 0) return;
+    WriteText(i);
+    WriteText(". ");
+    WriteLine(Roster[j]);
+    MoveCursor(x + 20, y);
+    WriteLine(static_cast<int>(CupPoints[j]));
+    order.push_back(j);
+    points.push_back(CupPoints[j]);
+  });
+  TraceEvent("standings")
+      .Add("competition", static_cast<int>(CompetitionNumber))
+      .Add("order", order)
+      .Add("points", points)
+      .Write();
 }
 
 // Waits for the key that closes a screen.

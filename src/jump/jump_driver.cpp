@@ -26,7 +26,7 @@ namespace {
 
 constexpr std::int16_t kTrialRound = -1;
 constexpr std::uint8_t kStartRefusedKey = 72;  // the take-off key does not start the in-run
-constexpr int kStartPromptWidth = 104;         // pixels of "Liikkeelle..." and a column more
+constexpr int kStartPromptWidth = 104;         // "Liikkeelle...": 13 characters of 8 pixels
 constexpr std::int16_t kBestMark = 200;
 // Marks lost for the landing: a fall, and a landing on both feet.
 constexpr std::int16_t kFallLoss = 100;

@@ -17,9 +17,7 @@ class CupDriverTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    for (int e = 1; e <= 10; ++e)
-      TopTen[e] = TopTenEntry{"E" + std::to_string(e), static_cast<std::uint8_t>(e),
-                              static_cast<std::int16_t>(420 - 20 * e)};
+    FillTopTen();
   }
   // The keys of one competition: the two results boards, then the standings.
   void Competition(std::initializer_list<std::uint8_t> standingsKeys = {' '}) {

@@ -50,6 +50,13 @@ inline void DoubleJump(std::uint8_t player) {
         static_cast<std::int16_t>(CompetitionScores[51 - player] + gJumpScore[player]);
 }
 
+// A top ten of entries "E1" … "E10" with 400, 380, …, 220 points.
+inline void FillTopTen() {
+  for (int e = 1; e <= 10; ++e)
+    TopTen[e] = TopTenEntry{"E" + std::to_string(e), static_cast<std::uint8_t>(e),
+                            static_cast<std::int16_t>(420 - 20 * e)};
+}
+
 // Fresh tables, console and keys for every case (SetUp again starts a new
 // case inside a table-driven test), the start-up's default names, and the
 // jump double in place of the jump.

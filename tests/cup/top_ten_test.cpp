@@ -15,10 +15,7 @@ class TopTenTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    // Entries "E1" … "E10" with 400, 380, …, 220 points.
-    for (int e = 1; e <= 10; ++e)
-      TopTen[e] = TopTenEntry{"E" + std::to_string(e), static_cast<std::uint8_t>(e),
-                              static_cast<std::int16_t>(420 - 20 * e)};
+    FillTopTen();
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;

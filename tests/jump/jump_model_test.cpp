@@ -1,6 +1,7 @@
 // The jump model: the world on the screen, the in-run and take-off, the
 // controls of the air, the slope, the landing verdict and the out-run, run
 // frame by frame on the fixture hill drawn into the frame buffer.
+#include <algorithm>
 #include <cmath>
 
 #include "cup/cup_state.h"
@@ -209,6 +210,12 @@ TEST_F(JumpModelTest, TheLoopEndsOnTheSnowOnEscOrBelowTheScreen) {
   EXPECT_EQ(Jump.ProbeColour, kSnowColour);
   const ScreenPoint foot = FootPoint();
   EXPECT_EQ(ReadPixel(foot.x, foot.y), kSnowColour);
+
+  // The K-line's colour is ground just like the snow.
+  StartOn(0);
+  std::replace(FrameBuffer(), FrameBuffer() + kScreenWidth * kScreenHeight, kSnowColour, kKLineColour);
+  RunFrameLoop();
+  EXPECT_EQ(Jump.ProbeColour, kKLineColour);
 
   StartOn(0);
   LastKey = kKeyEsc;  // the start key was Esc: one frame
