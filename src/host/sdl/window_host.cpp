@@ -122,10 +122,22 @@ class Speaker {
   std::int64_t phase_ = 0;
 };
 
+// The cursor pad, and the keypad keys that stand for it without Num Lock
+// (with Num Lock they type digits), with their scan codes.
+struct CursorKey {
+  SDL_Scancode key, keypad;
+  std::uint8_t scan;
+};
+constexpr CursorKey kCursorPad[] = {
+    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, kScanUp},      {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, kScanDown},
+    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, kScanLeft},  {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, kScanRight},
+    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, kScanHome},  {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, kScanEnd},
+    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, 73},       {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, 81},
+    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, 82},       {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, 83},
+};
+
 // The BIOS code of a key that types no text, if it has one.
 std::optional<Key> KeyOf(const SDL_Keysym& k) {
-  const bool shift = k.mod & KMOD_SHIFT;
-  const bool numLock = k.mod & KMOD_NUM;
   switch (k.scancode) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
@@ -135,59 +147,15 @@ std::optional<Key> KeyOf(const SDL_Keysym& k) {
     case SDL_SCANCODE_BACKSPACE:
       return Key{kKeyBackspace, 0};
     case SDL_SCANCODE_TAB:
-      return shift ? Key{0, 15} : Key{kKeyTab, 0};
-    case SDL_SCANCODE_UP:
-      return Key{0, kScanUp};
-    case SDL_SCANCODE_DOWN:
-      return Key{0, kScanDown};
-    case SDL_SCANCODE_LEFT:
-      return Key{0, kScanLeft};
-    case SDL_SCANCODE_RIGHT:
-      return Key{0, kScanRight};
-    case SDL_SCANCODE_HOME:
-      return Key{0, kScanHome};
-    case SDL_SCANCODE_END:
-      return Key{0, kScanEnd};
-    case SDL_SCANCODE_PAGEUP:
-      return Key{0, 73};
-    case SDL_SCANCODE_PAGEDOWN:
-      return Key{0, 81};
-    case SDL_SCANCODE_INSERT:
-      return Key{0, 82};
-    case SDL_SCANCODE_DELETE:
-      return Key{0, 83};
+      return (k.mod & KMOD_SHIFT) ? Key{0, 15} : Key{kKeyTab, 0};
     default:
       break;
   }
   if (k.scancode >= SDL_SCANCODE_F1 && k.scancode <= SDL_SCANCODE_F10)
     return Key{0, static_cast<std::uint8_t>(59 + (k.scancode - SDL_SCANCODE_F1))};
-  // Without Num Lock the keypad is the cursor pad (with it, it types digits).
-  if (!numLock) {
-    switch (k.scancode) {
-      case SDL_SCANCODE_KP_8:
-        return Key{0, kScanUp};
-      case SDL_SCANCODE_KP_2:
-        return Key{0, kScanDown};
-      case SDL_SCANCODE_KP_4:
-        return Key{0, kScanLeft};
-      case SDL_SCANCODE_KP_6:
-        return Key{0, kScanRight};
-      case SDL_SCANCODE_KP_7:
-        return Key{0, kScanHome};
-      case SDL_SCANCODE_KP_1:
-        return Key{0, kScanEnd};
-      case SDL_SCANCODE_KP_9:
-        return Key{0, 73};
-      case SDL_SCANCODE_KP_3:
-        return Key{0, 81};
-      case SDL_SCANCODE_KP_0:
-        return Key{0, 82};
-      case SDL_SCANCODE_KP_PERIOD:
-        return Key{0, 83};
-      default:
-        break;
-    }
-  }
+  const bool numLock = k.mod & KMOD_NUM;
+  for (const CursorKey& c : kCursorPad)
+    if (k.scancode == c.key || (!numLock && k.scancode == c.keypad)) return Key{0, c.scan};
   return std::nullopt;
 }
 
@@ -196,21 +164,15 @@ bool IsModifier(SDL_Scancode s) {
          s == SDL_SCANCODE_NUMLOCKCLEAR || s == SDL_SCANCODE_SCROLLLOCK || s == SDL_SCANCODE_MODE;
 }
 
-// The code points of UTF-8 text (a malformed byte is skipped).
-std::vector<char32_t> CodePoints(std::string_view s) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
-      ++i;
-      continue;
+// Typed text split into its characters (each a UTF-8 sequence).
+std::vector<std::string_view> Characters(std::string_view utf8) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (std::size_t i = 1; i <= utf8.size(); ++i)
+    if (i == utf8.size() || (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
+      out.push_back(utf8.substr(start, i - start));
+      start = i;
     }
-    char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(c);
-    i += static_cast<std::size_t>(len);
-  }
   return out;
 }
 
@@ -523,10 +485,12 @@ class WindowHost final : public Host {
 
   void TextInput(const char* utf8) {
     if (lastKeyDownRepeated_) return;
-    for (char32_t c : CodePoints(utf8)) {
-      const auto byte = UnicodeToCp437(c);
-      if (!byte || *byte < 32) continue;  // no code page 437 byte: ignored
-      const Key key{*byte, 0};
+    for (std::string_view ch : Characters(utf8)) {
+      const auto bytes = Utf8ToCp437(ch);
+      if (!bytes || bytes->size() != 1) continue;  // no code page 437 byte: ignored
+      const auto byte = static_cast<std::uint8_t>((*bytes)[0]);
+      if (byte < 32) continue;
+      const Key key{byte, 0};
       if (held_) held_->keys.push_back(key);
       Deliver(key);
     }
