@@ -1,0 +1,23 @@
+#pragma once
+// Paints a hill's description into a picture and its palette.
+#include <array>
+
+#include "canvas.h"
+#include "description.h"
+#include "geometry.h"
+
+namespace hillmaker {
+
+struct PaintedHill {
+  HillGeometry geometry;
+  Canvas picture;
+  std::array<hop::Rgb6, 256> palette{};
+  // The snow surface the description asked for: its top row in each column,
+  // -1 left of where it starts.
+  std::array<int, kWidth> surface{};
+};
+
+// Throws DescriptionError for a description it cannot paint.
+PaintedHill PaintHill(const Description& description, const HillGeometry& geometry);
+
+}  // namespace hillmaker
