@@ -1,7 +1,8 @@
-// Whole cup seasons through the program, headless, with every hill drawn as
-// the fixture hill: the trace, the snapshots and the save file it leaves.
+// Whole cup seasons through the program, headless, on the game's own hills
+// and save file: the trace, the snapshots and the save file it leaves.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,31 +12,31 @@
 #include <string>
 #include <vector>
 
-#include "../jump/jump_fixture.h"
+#include "core/cp437.h"
 
 namespace hop {
 namespace {
 
-// Retraces from the start key to the take-off (H) and from there to the
-// telemark (t) that give a good clean jump with each hill's parameters on
-// the fixture picture.
-constexpr int kTakeoff[15] = {42, 78, 32, 40, 40, 32, 66, 48, 44, 84, 34, 48, 42, 40, 44};
-constexpr int kTelemark[15] = {135, 120, 150, 140, 130, 150, 140, 145, 135, 165, 145, 135, 130, 140, 145};
+const std::filesystem::path kData = std::filesystem::path(HOPLAUS_SOURCE_DIR) / "data";
 
-std::string Jump(int hill) {
-  return "<Enter><wait " + std::to_string(kTakeoff[hill]) + ">H<wait " + std::to_string(kTelemark[hill]) +
-         ">t<Enter>";
-}
-
-// The top ten the runs start from: 200, 180, …, 20 points.
-std::vector<std::string> StartingTopTen() {
+std::vector<std::string> Lines(const std::filesystem::path& file) {
+  std::ifstream in(file);
   std::vector<std::string> lines;
-  for (int e = 1; e <= 10; ++e) {
-    lines.push_back("Vanha " + std::to_string(e));
-    lines.push_back(std::to_string(e));
-    lines.push_back(std::to_string(220 - 20 * e));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
   }
   return lines;
+}
+
+// A good jump on each hill: the start key, the take-off, the flight keys,
+// a telemark near K and the key that closes the jump screen (the second line
+// of the hill's key script in data/jumps).
+std::string Jump(int hill) {
+  char name[32];
+  std::snprintf(name, sizeof name, "hill%02d-good.keys", hill);
+  const auto lines = Lines(kData / "jumps" / name);
+  return lines.size() == 2 ? lines[1] : "missing " + std::string(name);
 }
 
 struct Event {
@@ -60,18 +61,20 @@ struct Event {
   }
 };
 
-class SeasonProgramTest : public testing::JumpTest {
+class SeasonProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFixturePictures();
-    std::filesystem::copy_file(std::filesystem::path(HOPLAUS_SOURCE_DIR) / "data" / "sini.txt",
-                               dir_ / "sini.txt");
-    // The starting top ten, the data's hill records and settings (lines 31 … 63).
-    std::vector<std::string> data = Lines(std::filesystem::path(HOPLAUS_SOURCE_DIR) / "data" / "topten.ski");
-    ASSERT_EQ(data.size(), 63u);
-    saveFile_ = StartingTopTen();
-    saveFile_.insert(saveFile_.end(), data.begin() + 30, data.end());
+    dir_ = std::filesystem::temp_directory_path() /
+           ("hoplaus-season-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    for (const auto& file : std::filesystem::directory_iterator(kData))
+      if (file.is_regular_file()) std::filesystem::copy_file(file.path(), dir_ / file.path().filename());
+    saveFile_ = Lines(kData / "topten.ski");
+    ASSERT_EQ(saveFile_.size(), 63u);
   }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Runs the program with `keys`; the trial round as given.
   int RunProgram(const std::string& keys, bool trialRound) {
@@ -90,15 +93,6 @@ class SeasonProgramTest : public testing::JumpTest {
     return WEXITSTATUS(status);
   }
 
-  static std::vector<std::string> Lines(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-    }
-    return lines;
-  }
   std::vector<Event> EventsOf(const std::string& name) const {
     std::vector<Event> found;
     for (const auto& e : events_)
@@ -129,6 +123,7 @@ class SeasonProgramTest : public testing::JumpTest {
     return {points[at - order.begin()], static_cast<int>(at - order.begin()) + 1};
   }
 
+  std::filesystem::path dir_;
   std::vector<std::string> saveFile_;
   std::vector<Event> events_;
   std::vector<std::string> snapshots_;
@@ -137,9 +132,7 @@ class SeasonProgramTest : public testing::JumpTest {
 TEST_F(SeasonProgramTest, AWholeSeasonEndsInTheMainMenuAfterFinalStandingsStatisticsAndTopTen) {
   std::string keys = "1<Enter>";
   for (int c = 1; c <= 15; ++c) keys += Jump(c - 1) + " " + Jump(c - 1) + "  ";
-  // After the final standings: the statistics, the top ten (when the points
-  // enter it; otherwise the blank is skipped by the menu's number), the exit.
-  keys += "  5<Enter>";
+  keys += "  5<Enter>";  // the statistics, the top ten, and the exit
   ASSERT_EQ(RunProgram(keys, false), 0);
 
   // 15 competitions of two rounds, each with its board, and the standings.
@@ -156,41 +149,55 @@ TEST_F(SeasonProgramTest, AWholeSeasonEndsInTheMainMenuAfterFinalStandingsStatis
   }
   EXPECT_EQ(events_.back().json, "{\"event\":\"exit\",\"status\":0}");
 
-  // The player's season: enough points to enter the top ten at entry e.
-  const auto [points, place] = PlayerStanding(standings.back());
-  ASSERT_GT(points, 20) << "the jumps no longer earn a place in the top ten";
-  int expectedEntry = 1;  // in front of the first entry with fewer points
-  while (220 - 20 * expectedEntry >= points) ++expectedEntry;
+  // With every random number at its top the best computer jumper scores
+  // 107.7 a round; the good jumps beat that on every hill, so the player
+  // wins all 15 competitions: 450 points and the cup.
+  for (int k = 1; k < 30; k += 2)
+    EXPECT_EQ(boards[k].Numbers("order").at(0), 50) << "competition " << k / 2 + 1;
+  EXPECT_EQ(PlayerStanding(standings.back()), std::make_pair(450, 1));
 
   const std::size_t final = Find("--- PEMMARICUPIN LOPPUTILANNE ---", 1);
   ASSERT_LT(final + 3, snapshots_.size());
+  EXPECT_TRUE(Text(final)[2].starts_with(" 1. Pekka Pemmari    450"));
+  EXPECT_EQ(Attributes(final)[2].substr(2, 2), "3f");  // the player in white on cyan
+
+  // The statistics: a win (white) and the cup lead (blinking) in every row,
+  // the leader's totals blinking.
   const auto stats = Text(final + 1);
+  const auto statsColours = Attributes(final + 1);
   EXPECT_NE(stats[0].find("--- PEMMARICUP TILASTOT ---"), std::string::npos);
+  for (int k = 1; k <= 15; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(stats[k + 3].substr(stats[k + 3].size() - 66, 11), "1.  30   1.");
+    EXPECT_EQ(statsColours[k + 3].substr(2 * 14, 2), "2f");
+    EXPECT_EQ(statsColours[k + 3].substr(2 * 23, 2), "af");
+  }
   EXPECT_TRUE(stats[18].starts_with("15. Metsämaa")) << stats[18];
   EXPECT_EQ(stats[19], std::string(80, '-'));
-  EXPECT_TRUE(stats[20].starts_with("Yhteensä:         " + std::to_string(points) + "  " +
-                                    std::to_string(place) + "."))
-      << stats[20];
+  EXPECT_TRUE(stats[20].starts_with("Yhteensä:         450  1.")) << stats[20];
+  EXPECT_EQ(statsColours[20].substr(2 * 18, 2), "af");
 
+  // The top ten: the season goes first, in white, with its Hallelujah.
   const auto topTen = Text(final + 2);
+  EXPECT_EQ(topTen[8].substr(19, 34), "  1. Pekka Pemmari      1      450");
+  EXPECT_EQ(Attributes(final + 2)[8].substr(2 * 21, 2), "3f");
+  EXPECT_EQ(topTen[9].substr(19, 5 + Cp437ToUtf8(saveFile_[0]).size()), "  2. " + Cp437ToUtf8(saveFile_[0]));
+  EXPECT_EQ(Attributes(final + 2)[9].substr(2 * 21, 2), "3e");
   EXPECT_EQ(topTen[19].substr(19, 25), "             Hallelujah! ");
-  const std::string row = "  " + std::to_string(expectedEntry) + ". Pekka Pemmari";
-  EXPECT_EQ(topTen[expectedEntry + 7].substr(19, row.size()), row);
-  EXPECT_EQ(Attributes(final + 2)[expectedEntry + 7].substr(2 * 21, 2), "3f");  // the new entry in white
+  EXPECT_EQ(Attributes(final + 2)[19].substr(2 * 32, 2), "bf");
 
   // Back in the main menu: the season's place and points, the new entry.
   const auto menu = Text(final + 3);
-  const std::string achieved = "     " + std::to_string(place) + ". Pekka Pemmari";
-  EXPECT_EQ(menu[19].substr(2, achieved.size()), achieved);
-  EXPECT_EQ(menu[19].substr(27, std::to_string(points).size()), std::to_string(points));
-  EXPECT_EQ(menu[expectedEntry + 12].substr(39, row.size()), row);
+  EXPECT_EQ(menu[19].substr(2, 30), "     1. Pekka Pemmari    450  ");
+  EXPECT_EQ(menu[13].substr(39, 18), "  1. Pekka Pemmari");
 
+  // Saved at the exit: the season in front, the old list one place down.
   const auto saved = Lines(dir_ / "topten.ski");
   ASSERT_EQ(saved.size(), 63u);
-  EXPECT_EQ(saved[3 * expectedEntry - 3], "Pekka Pemmari");
-  EXPECT_EQ(saved[3 * expectedEntry - 2], std::to_string(place));
-  EXPECT_EQ(saved[3 * expectedEntry - 1], std::to_string(points));
-  EXPECT_EQ(saved[27], expectedEntry == 10 ? "Pekka Pemmari" : "Vanha 9");
+  EXPECT_EQ(std::vector<std::string>(saved.begin(), saved.begin() + 3),
+            (std::vector<std::string>{"Pekka Pemmari", "1", "450"}));
+  EXPECT_EQ(std::vector<std::string>(saved.begin() + 3, saved.begin() + 30),
+            std::vector<std::string>(saveFile_.begin(), saveFile_.begin() + 27));
 }
 
 TEST_F(SeasonProgramTest, EscAndKAfterCompetitionThreeEndTheSeasonWithItsStandings) {
@@ -212,19 +219,17 @@ TEST_F(SeasonProgramTest, EscAndKAfterCompetitionThreeEndTheSeasonWithItsStandin
   ASSERT_LT(asked, snapshots_.size());
   EXPECT_EQ(Attributes(asked)[24].substr(0, 2), "3f");
 
-  // The main menu shows the standings after competition 3.
-  const auto [points, place] = PlayerStanding(standings[2]);
+  // The main menu shows the standings after competition 3: three wins.
+  EXPECT_EQ(PlayerStanding(standings[2]), std::make_pair(90, 1));
   const std::size_t menu = Find("Edelliskauden saavutukset", 17, asked);
   ASSERT_LT(menu, snapshots_.size());
-  const auto rows = Text(menu);
-  const std::string achieved = "     " + std::to_string(points > 0 ? place : 50) + ". Pekka Pemmari";
-  EXPECT_EQ(rows[19].substr(2, achieved.size()), achieved);
-  EXPECT_EQ(rows[19].substr(27, std::to_string(points).size()), std::to_string(points));
+  EXPECT_EQ(Text(menu)[19].substr(2, 30), "     1. Pekka Pemmari    90   ");
 
   // The top ten as it was.
   const auto saved = Lines(dir_ / "topten.ski");
   ASSERT_EQ(saved.size(), 63u);
-  EXPECT_EQ(std::vector<std::string>(saved.begin(), saved.begin() + 30), StartingTopTen());
+  EXPECT_EQ(std::vector<std::string>(saved.begin(), saved.begin() + 30),
+            std::vector<std::string>(saveFile_.begin(), saveFile_.begin() + 30));
 }
 
 }  // namespace

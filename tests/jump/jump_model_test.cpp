@@ -158,6 +158,32 @@ TEST_F(JumpModelTest, SixteenPushFramesAreTheMostWithoutPenalty) {
   EXPECT_NEAR(seventeenQuiet->riseAtEdge, seventeen->riseAtEdge, 1e-9);
 }
 
+// A gust strikes when the first draw is below 10: judge 1 takes 5 tenths
+// off, the body turns by the second draw less 4 and the sink factor drops by
+// the third draw over 150; the step then falls with what the gust left.
+TEST_F(JumpModelTest, AGustCostsAMarkAndTurnsTheBodyBeforeTheFall) {
+  struct Case {
+    int draw;  // every random number, as far as its range allows
+    int mark;
+    double angle, sink;
+  };
+  const Case cases[] = {{0, 195, 16, 1}, {9, 195, 24, 1 - 9 / 150.0}, {10, 200, 20, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.draw);
+    SetRandomConstant(c.draw);
+    Jump = JumpState{};
+    Jump.BodyAngle = 20;
+    Jump.SinkFactor = 1;
+    Jump.RiseSpeed = 2;
+    VerticalStep();
+    EXPECT_EQ(Jump.StyleMarks[1], c.mark);
+    EXPECT_EQ(Jump.BodyAngle, c.angle);
+    EXPECT_NEAR(Jump.SinkFactor, c.sink, 1e-12);
+    EXPECT_NEAR(Jump.PosY, 0.981e-4 * c.sink - 0.02 - 0.11772e-4 * SinDegrees(c.angle), 1e-15);
+  }
+  SetRandomConstant(std::nullopt);
+}
+
 TEST_F(JumpModelTest, TheArrowsTurnTheBodyWithinTheirLimits) {
   StartOn(0);
   Jump.BodyAngle = 1;

@@ -136,23 +136,39 @@ TEST_F(FreePracticeTest, LeavingTheSelectionScreenWithoutAPickOrWithEscMakesNoJu
   }
 }
 
-// The whole program, headless: choice 2 of the main menu, hill 1 picked, a
-// whole jump, then a jump cancelled at the start and closed with Esc, then
-// the exit. The trace and the snapshots show what the rules say.
-TEST_F(FreePracticeTest, PlaysJumpsFromTheMainMenuWithTraceAndSnapshots) {
-  for (const char* file : {"topten.ski", "sini.txt"})
-    std::filesystem::copy_file(std::filesystem::path(HOPLAUS_SOURCE_DIR) / "data" / file, dir_ / file);
-  const std::filesystem::path dump = dir_ / "dump", trace = dir_ / "run.jsonl";
+// The whole program, headless, on the game's own hills: choice 2 of the main
+// menu, hills 1 and 4 picked, the good jump the hill maker stored for each,
+// then a jump on hill 1 cancelled at the start and closed with Esc, then the
+// exit. With every random number 999 there are no gusts and every judge is 5
+// tenths below the base, so the trace and the snapshots show exactly what
+// the rules give.
+TEST_F(FreePracticeTest, PlaysTheGameOwnHillsFromTheMainMenuWithTraceAndSnapshots) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(HOPLAUS_SOURCE_DIR) / "data";
+  for (const auto& entry : fs::directory_iterator(data))
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename(), fs::copy_options::overwrite_existing);
+  // The second line of a stored jump is the jump itself; its Esc closes the
+  // jump screen, here Enter goes on to the next hill.
+  auto jump = [&](const char* file) {
+    std::ifstream in(data / "jumps" / file);
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    EXPECT_TRUE(line.ends_with("<Esc>")) << file;
+    return line.substr(0, line.size() - 5) + "<Enter>";
+  };
+  const std::string keys = "2<Enter><Space><Down><Down><Down><Space><Enter>" + jump("hill00-good.keys") +
+                           jump("hill03-good.keys") + "<Esc><Esc>5<Enter>";
+  const fs::path dump = dir_ / "dump", trace = dir_ / "run.jsonl";
   const std::string command = std::string("'") + HOPLAUS_BINARY + "' --headless --rng-constant 999 --dir '" +
                               dir_.string() + "' --dump-dir '" + dump.string() + "' --trace '" + trace.string() +
-                              "' --keys '2<Enter> <Enter><Enter><wait 45>H<wait 115>t<Enter><Esc><Esc>5<Enter>'"
-                              " >/dev/null 2>&1";
+                              "' --keys '" + keys + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
 
   std::vector<std::string> events;
   std::ifstream in(trace);
   for (std::string line; std::getline(in, line);) events.push_back(line);
-  ASSERT_EQ(events.size(), 3u);
+  ASSERT_EQ(events.size(), 4u);
   // The value after "key": in an event.
   auto field = [](const std::string& event, const std::string& key) {
     const std::size_t at = event.find("\"" + key + "\":");
@@ -160,41 +176,56 @@ TEST_F(FreePracticeTest, PlaysJumpsFromTheMainMenuWithTraceAndSnapshots) {
     const std::size_t from = at + key.size() + 3;
     return event.substr(from, event.find_first_of(event[from] == '[' ? "]" : ",}", from) - from + (event[from] == '['));
   };
-  const std::string& whole = events[0];
-  const int d = std::stoi(field(whole, "distance"));
-  EXPECT_GT(d, 60);
-  EXPECT_EQ(field(whole, "hill") + field(whole, "round") + field(whole, "practice") + field(whole, "cancelled") +
-                field(whole, "telemark") + field(whole, "fallen") + field(whole, "record"),
-            "01truefalsetruefalsefalse");
-  const testing::RuleScore rules = testing::ScoreByTheRules(d, 121, false, true, 2);
-  std::string marks;
-  for (int m : rules.marks) marks += (marks.empty() ? "[" : ",") + std::to_string(m);
-  marks += "]";
-  EXPECT_EQ(field(whole, "marks"), marks);
-  EXPECT_EQ(field(whole, "total"), std::to_string(rules.total));
-
-  const std::string& cancelled = events[1];
+  std::vector<int> distances, totals;
+  for (int i = 0; i < 2; ++i) {
+    const std::string& event = events[i];
+    SCOPED_TRACE(event);
+    const int hill = i == 0 ? 0 : 3;
+    const int d = std::stoi(field(event, "distance"));
+    const bool fallen = field(event, "fallen") == "true", telemark = field(event, "telemark") == "true";
+    // The good jumps land near K, clean.
+    EXPECT_NEAR(d, HillTable[hill].KPoint, 0.1 * HillTable[hill].KPoint);
+    EXPECT_FALSE(fallen);
+    EXPECT_EQ(field(event, "hill") + field(event, "round") + field(event, "practice") + field(event, "cancelled") +
+                  field(event, "landing_key") + field(event, "record"),
+              std::to_string(hill) + std::to_string(i + 1) + "truefalsetruefalse");
+    const testing::RuleScore rules = testing::ScoreByTheRules(d, HillTable[hill].KPoint, fallen, telemark, 2);
+    std::string marks;
+    for (int m : rules.marks) marks += (marks.empty() ? "[" : ",") + std::to_string(m);
+    EXPECT_EQ(field(event, "marks"), marks + "]");
+    EXPECT_EQ(field(event, "total"), std::to_string(rules.total));
+    distances.push_back(d);
+    totals.push_back(rules.total);
+  }
+  const std::string& cancelled = events[2];
   EXPECT_EQ(field(cancelled, "round") + field(cancelled, "cancelled") + field(cancelled, "distance") +
                 field(cancelled, "fallen") + field(cancelled, "total"),
-            "2true0true0");
-  EXPECT_EQ(field(events[2], "event"), "\"exit\"");
+            "3true0true0");
+  EXPECT_EQ(field(events[3], "event"), "\"exit\"");
 
-  // The snapshot taken at the first jump's "Paina jotain...".
+  // The jump screens at their "Paina jotain...".
   std::ifstream index(dump / "index.tsv");
-  std::vector<std::string> screen;
-  for (std::string line; std::getline(index, line) && screen.empty();) {
+  std::vector<std::vector<std::string>> screens;
+  for (std::string line; std::getline(index, line);) {
     if (line.find("\tgraphics\t") == std::string::npos) continue;
     std::ifstream text(dump / (line.substr(0, line.find('\t')) + ".txt"));
     std::vector<std::string> rows;
     for (std::string row; std::getline(text, row);) rows.push_back(row);
-    if (rows.size() == 25 && rows[23].starts_with("Paina jotain...")) screen = rows;
+    if (rows.size() == 25 && rows[23].starts_with("Paina jotain...")) screens.push_back(rows);
   }
-  ASSERT_EQ(screen.size(), 25u);
-  EXPECT_EQ(screen[4].substr(21), "Hypyn pituus: " + std::to_string(d) + std::string(5 - std::to_string(d).size(), ' '));
-  EXPECT_EQ(screen[6].substr(28, 5 + FormatTenths(rules.total).size()), "Kok: " + FormatTenths(rules.total));
-  EXPECT_EQ(screen[2].substr(10, 4), FormatTenths(rules.marks[0]));
-  EXPECT_EQ(screen[21].substr(0, 10), "Kierros: 1");
-  EXPECT_EQ(screen[22].substr(0, 11), "  Paras: .0");
+  ASSERT_EQ(screens.size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<std::string>& screen = screens[i];
+    const std::string length = "Hypyn pituus: " + std::to_string(distances[i]);
+    const std::string score = "Kok: " + FormatTenths(totals[i]);
+    EXPECT_EQ(screen[4].substr(21, length.size()), length);
+    EXPECT_EQ(screen[6].substr(28, score.size()), score);
+    EXPECT_TRUE(screen[17].starts_with(Cp437ToUtf8(Roster[51]) + " ")) << screen[17];  // the practice jumper
+    EXPECT_EQ(screen[21].substr(0, 10), "Kierros: " + std::to_string(i + 1));
+    EXPECT_EQ(screen[22].substr(0, 9 + FormatTenths(i == 0 ? 0 : totals[0]).size()),
+              "  Paras: " + FormatTenths(i == 0 ? 0 : totals[0]));
+  }
 }
 
 }  // namespace

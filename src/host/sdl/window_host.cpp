@@ -1,6 +1,599 @@
-// Placeholder: the window host lands with the host work.
 #include "host/sdl/window_host.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/cp437.h"
+#include "display/console/console.h"
+#include "display/render.h"
+#include "display/vga/vga.h"
+#include "host/key_script.h"
+
 namespace hop {
-std::unique_ptr<Host> MakeWindowHost() { return nullptr; }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+constexpr Clock::time_point kNever = Clock::time_point::max();
+
+constexpr char kTitle[] = "Pemmari Hoplaus";
+constexpr int kStartWidth = 960;
+constexpr int kStartHeight = 720;
+constexpr std::int64_t kRetracesPerSecond = 70;
+// Blinking text and the cursor change phase about twice a second.
+constexpr auto kBlinkPhase = milliseconds(270);
+// The BIOS keyboard buffer's size.
+constexpr std::size_t kKeyBufferSize = 15;
+// A game that polls the keyboard but never waits for the retrace still gets
+// its picture shown, after this many retraces.
+constexpr std::int64_t kPresentAtLeastEvery = 4;
+// A blocking wait wakes at least this often even with nothing to do.
+constexpr auto kLongestSleep = milliseconds(1000);
+
+// The PC speaker: a square wave made in SDL's audio callback. A tone shorter
+// than one audio buffer (the 10 ms beep) still sounds for its whole length.
+class Speaker {
+ public:
+  Speaker() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio: silence
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = &Speaker::Callback;
+    want.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return;
+    }
+    rate_ = have.freq;
+    SDL_PauseAudioDevice(device_, 0);
+  }
+  ~Speaker() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  Speaker(const Speaker&) = delete;
+  Speaker& operator=(const Speaker&) = delete;
+
+  void Tone(int hz) {
+    if (device_ == 0) return;
+    SDL_LockAudioDevice(device_);
+    if (hz > 0) {
+      hz_ = hz;
+      played_ = 0;
+      owed_ = 0;
+      started_ = Clock::now();
+    } else if (hz_ > 0) {
+      // The tone has sounded `played_` samples so far; what it lasted in real
+      // time and has not yet sounded is still owed.
+      const auto lasted = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_).count();
+      owed_ = std::max<std::int64_t>(0, lasted * rate_ / 1000000 - played_);
+      owedHz_ = hz_;
+      hz_ = 0;
+    }
+    SDL_UnlockAudioDevice(device_);
+  }
+
+ private:
+  static void Callback(void* self, Uint8* stream, int len) {
+    static_cast<Speaker*>(self)->Fill(reinterpret_cast<Sint16*>(stream), len / 2);
+  }
+  void Fill(Sint16* out, int samples) {
+    constexpr Sint16 kLevel = 2500;
+    for (int i = 0; i < samples; ++i) {
+      int hz = 0;
+      if (hz_ > 0) {
+        hz = hz_;
+        ++played_;
+      } else if (owed_ > 0) {
+        hz = owedHz_;
+        --owed_;
+      }
+      if (hz == 0) {
+        phase_ = 0;
+        out[i] = 0;
+        continue;
+      }
+      // The phase counts in units of 1/rate_ of a cycle.
+      phase_ = (phase_ + static_cast<std::int64_t>(hz)) % rate_;
+      out[i] = phase_ * 2 < rate_ ? kLevel : static_cast<Sint16>(-kLevel);
+    }
+  }
+
+  SDL_AudioDeviceID device_ = 0;
+  int rate_ = 44100;
+  // Shared with the callback, under the device's lock.
+  int hz_ = 0;
+  std::int64_t played_ = 0;
+  std::int64_t owed_ = 0;
+  int owedHz_ = 0;
+  Clock::time_point started_;
+  std::int64_t phase_ = 0;
+};
+
+// The cursor pad, and the keypad keys that stand for it without Num Lock
+// (with Num Lock they type digits), with their scan codes.
+struct CursorKey {
+  SDL_Scancode key, keypad;
+  std::uint8_t scan;
+};
+constexpr CursorKey kCursorPad[] = {
+    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, kScanUp},      {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, kScanDown},
+    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, kScanLeft},  {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, kScanRight},
+    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, kScanHome},  {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, kScanEnd},
+    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, 73},       {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, 81},
+    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, 82},       {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, 83},
+};
+
+// The BIOS code of a key that types no text, if it has one.
+std::optional<Key> KeyOf(const SDL_Keysym& k) {
+  switch (k.scancode) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return Key{kKeyEnter, 0};
+    case SDL_SCANCODE_ESCAPE:
+      return Key{kKeyEsc, 0};
+    case SDL_SCANCODE_BACKSPACE:
+      return Key{kKeyBackspace, 0};
+    case SDL_SCANCODE_TAB:
+      return (k.mod & KMOD_SHIFT) ? Key{0, 15} : Key{kKeyTab, 0};
+    default:
+      break;
+  }
+  if (k.scancode >= SDL_SCANCODE_F1 && k.scancode <= SDL_SCANCODE_F10)
+    return Key{0, static_cast<std::uint8_t>(59 + (k.scancode - SDL_SCANCODE_F1))};
+  const bool numLock = k.mod & KMOD_NUM;
+  for (const CursorKey& c : kCursorPad)
+    if (k.scancode == c.key || (!numLock && k.scancode == c.keypad)) return Key{0, c.scan};
+  return std::nullopt;
+}
+
+bool IsModifier(SDL_Scancode s) {
+  return (s >= SDL_SCANCODE_LCTRL && s <= SDL_SCANCODE_RGUI) || s == SDL_SCANCODE_CAPSLOCK ||
+         s == SDL_SCANCODE_NUMLOCKCLEAR || s == SDL_SCANCODE_SCROLLLOCK || s == SDL_SCANCODE_MODE;
+}
+
+// Typed text split into its characters (each a UTF-8 sequence).
+std::vector<std::string_view> Characters(std::string_view utf8) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (std::size_t i = 1; i <= utf8.size(); ++i)
+    if (i == utf8.size() || (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
+      out.push_back(utf8.substr(start, i - start));
+      start = i;
+    }
+  return out;
+}
+
+class WindowHost final : public Host {
+ public:
+  WindowHost(SDL_Window* window, SDL_Renderer* renderer)
+      : window_(window), renderer_(renderer), player_(CommandLineKeyScript()), start_(Clock::now()) {
+    speaker_.emplace();
+    SDL_StartTextInput();
+    SetKeyRepeat(500, 10.9);
+  }
+
+  ~WindowHost() override {
+    Close();
+    SDL_Quit();
+  }
+
+  void PollKeys() override {
+    if (closed_) return;
+    PumpEvents();
+    const auto now = Clock::now();
+    TypeRepeats(now);
+    player_.TypeDueKeys(RetraceAt(now));
+    if (RetraceAt(now) - presentedAt_ >= kPresentAtLeastEvery) Present();
+  }
+
+  void WaitForKey() override {
+    if (closed_) ExitProgram(0, ExitKind::WindowClosed);
+    Present();
+    const std::int64_t blockedAt = RetraceCount();
+    for (;;) {
+      PumpEvents();
+      const auto now = Clock::now();
+      TypeRepeats(now);
+      // A scripted key the game waits for: typed in the retrace after it blocked.
+      Clock::time_point scriptAt = kNever;
+      if (const auto due = player_.NextKeyRetrace(blockedAt)) {
+        if (RetraceAt(now) >= *due) {
+          player_.TypeNextKey();
+        } else {
+          scriptAt = TimeOfRetrace(*due);
+        }
+      }
+      if (!Console().keys.empty() || Console().breakPending) return;
+      PresentIfBlinkChanged(now);
+      Sleep(std::min({NextBlinkChange(now), NextRepeat(), scriptAt,
+                      now + kLongestSleep}));
+    }
+  }
+
+  void KeyTaken() override { player_.KeyTaken(RetraceCount()); }
+
+  std::int64_t RetraceCount() override { return RetraceAt(Clock::now()); }
+
+  void WaitUntilRetrace(std::int64_t n) override {
+    if (closed_) return;
+    const auto at = TimeOfRetrace(n);
+    for (;;) {
+      PumpEvents();
+      const auto now = Clock::now();
+      TypeRepeats(now);
+      if (now >= at) break;
+      Sleep(std::min(at, NextRepeat()));
+    }
+    Present();
+  }
+
+  void Pause(int ms) override {
+    if (closed_) return;
+    auto now = Clock::now();
+    const auto until = now + milliseconds(ms);
+    // In text mode the screen is whole now. A graphics frame may be half drawn
+    // (a beep between erasing and drawing): a pause long enough to be seen
+    // shows the picture when the next retrace begins.
+    Clock::time_point showAt = kNever;
+    if (!Vga().open) {
+      Present();
+    } else if (ms >= 2 * 1000 / kRetracesPerSecond) {
+      showAt = TimeOfRetrace(RetraceAt(now) + 1);
+    }
+    for (;;) {
+      PumpEvents();
+      now = Clock::now();
+      TypeRepeats(now);
+      if (now >= showAt) {
+        Present();
+        showAt = kNever;
+      }
+      if (now >= until) return;
+      PresentIfBlinkChanged(now);
+      Sleep(std::min({until, NextBlinkChange(now), NextRepeat(), showAt}));
+    }
+  }
+
+  void Tone(int hz) override {
+    if (speaker_) speaker_->Tone(hz);
+  }
+
+  bool SetKeyRepeat(int delayMs, double perSecond) override {
+    if (delayMs < 0 || !(perSecond > 0)) return false;
+    repeatDelay_ = milliseconds(delayMs);
+    repeatInterval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / perSecond));
+    return true;
+  }
+
+  void ProgramEnding(const ProgramExit& exit) override {
+    if (!closed_ && exit.kind == ExitKind::Error) WaitForAnyKeyPress();
+    Close();
+  }
+
+ private:
+  // --- Time -------------------------------------------------------------
+
+  std::int64_t RetraceAt(Clock::time_point t) const {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t - start_).count() * kRetracesPerSecond /
+           1000000000;
+  }
+  Clock::time_point TimeOfRetrace(std::int64_t n) const {
+    // Rounded up, so that at this time retrace n has surely begun.
+    return start_ + std::chrono::nanoseconds((n * 1000000000 + kRetracesPerSecond - 1) / kRetracesPerSecond);
+  }
+
+  // Blocks until `until` or an event, whichever comes first, and handles the
+  // event. Never spins: SDL sleeps in the window system's event wait.
+  void Sleep(Clock::time_point until) {
+    const auto now = Clock::now();
+    if (until <= now) return;
+    const auto ms = std::chrono::ceil<milliseconds>(std::min<Clock::duration>(until - now, kLongestSleep)).count();
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::max<long long>(1, ms)))) HandleEvent(e);
+  }
+
+  // --- The picture ---------------------------------------------------------
+
+  bool BlinkVisible(Clock::time_point t) const { return ((t - start_) / kBlinkPhase) % 2 == 0; }
+
+  // Text with the blink bit or a cursor on screen needs waking for the blink.
+  bool BlinkMatters() const {
+    if (Vga().open) return false;
+    if (Console().lineInput) return true;
+    return std::any_of(Console().cells.begin(), Console().cells.end(), [](const Cell& c) { return c.attr & 0x80; });
+  }
+  Clock::time_point NextBlinkChange(Clock::time_point now) const {
+    if (!BlinkMatters()) return kNever;
+    return start_ + ((now - start_) / kBlinkPhase + 1) * kBlinkPhase;
+  }
+  void PresentIfBlinkChanged(Clock::time_point now) {
+    if (BlinkVisible(now) != presentedBlink_ && BlinkMatters()) Present();
+  }
+
+  // Renders the emulated screen and shows it.
+  void Present() {
+    if (closed_) return;
+    const auto now = Clock::now();
+    presentedAt_ = RetraceAt(now);
+    presentedBlink_ = BlinkVisible(now);
+    const bool cursor = Console().lineInput && !Vga().open && presentedBlink_;
+    const RenderedImage img = RenderScreen(presentedBlink_, cursor);
+    if (!screen_ || img.width != screenWidth_ || img.height != screenHeight_) {
+      if (screen_) SDL_DestroyTexture(screen_);
+      screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, img.width,
+                                  img.height);
+      if (!screen_) return;
+      SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
+      screenWidth_ = img.width;
+      screenHeight_ = img.height;
+    }
+    SDL_UpdateTexture(screen_, nullptr, img.rgb.data(), img.width * 3);
+    Redraw();
+  }
+
+  // Shows the screen texture again (after a resize or an expose), stretched
+  // to a 4:3 area in the middle of the window. The screen is first enlarged
+  // by whole dots to just above that area, then smoothed down to it, so that
+  // every dot keeps its size and edges stay sharp.
+  void Redraw() {
+    if (closed_ || !screen_) return;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    SDL_Rect area{0, 0, outW, outW * 3 / 4};
+    if (area.h > outH) area = {0, 0, outH * 4 / 3, outH};
+    area.x = (outW - area.w) / 2;
+    area.y = (outH - area.h) / 2;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    if (area.w > 0 && area.h > 0) {
+      const int fx = std::max(1, (area.w + screenWidth_ - 1) / screenWidth_);
+      const int fy = std::max(1, (area.h + screenHeight_ - 1) / screenHeight_);
+      SDL_Texture* source = screen_;
+      if ((fx * screenWidth_ != area.w || fy * screenHeight_ != area.h) && SDL_RenderTargetSupported(renderer_)) {
+        const int w = fx * screenWidth_, h = fy * screenHeight_;
+        if (!large_ || largeWidth_ != w || largeHeight_ != h) {
+          if (large_) SDL_DestroyTexture(large_);
+          large_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+          if (large_) SDL_SetTextureScaleMode(large_, SDL_ScaleModeLinear);
+          largeWidth_ = w;
+          largeHeight_ = h;
+        }
+        if (large_ && SDL_SetRenderTarget(renderer_, large_) == 0) {
+          SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+          SDL_SetRenderTarget(renderer_, nullptr);
+          source = large_;
+        }
+      }
+      SDL_RenderCopy(renderer_, source, nullptr, &area);
+    }
+    SDL_RenderPresent(renderer_);
+  }
+
+  void ToggleFullScreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    Redraw();
+  }
+
+  void Close() {
+    if (!window_) return;
+    SDL_StopTextInput();
+    closed_ = true;
+    speaker_.reset();
+    if (large_) SDL_DestroyTexture(large_);
+    if (screen_) SDL_DestroyTexture(screen_);
+    large_ = screen_ = nullptr;
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+
+  // --- The keyboard ------------------------------------------------------
+
+  void PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+  }
+
+  // One event of the window. Closing the window ends the program.
+  void HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        WindowClosed();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            WindowClosed();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Redraw();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            held_.reset();  // its key-up goes to another window
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN:
+        KeyDown(e.key);
+        break;
+      case SDL_KEYUP:
+        if (held_ && held_->scancode == e.key.keysym.scancode) held_.reset();
+        break;
+      case SDL_TEXTINPUT:
+        TextInput(e.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void WindowClosed() {
+    // The window goes at once; main saves what it must and the host closes.
+    if (window_) SDL_HideWindow(window_);
+    closed_ = true;
+    held_.reset();
+    ExitProgram(0, ExitKind::WindowClosed);
+  }
+
+  void KeyDown(const SDL_KeyboardEvent& key) {
+    // The window system's own repeat (and the text it types) is ignored:
+    // the emulated keyboard repeats by itself.
+    lastKeyDownRepeated_ = key.repeat != 0;
+    if (key.repeat) return;
+    const SDL_Keysym& k = key.keysym;
+    if (IsModifier(k.scancode)) return;
+    const bool alt = k.mod & KMOD_ALT;
+    const bool ctrl = k.mod & KMOD_CTRL;
+    if (alt && (k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER)) {
+      held_.reset();
+      ToggleFullScreen();
+      return;
+    }
+    if (ctrl && (k.scancode == SDL_SCANCODE_PAUSE || k.sym == SDLK_c)) {
+      held_.reset();
+      TypeBreak();
+      return;
+    }
+    // Whatever else is pressed becomes the held key; a key that types text
+    // learns what it types from the text event that follows.
+    held_ = HeldKey{k.scancode, {}, Clock::now() + repeatDelay_};
+    if (const auto code = KeyOf(k)) {
+      held_->keys.push_back(*code);
+      Deliver(*code);
+    }
+  }
+
+  void TextInput(const char* utf8) {
+    if (lastKeyDownRepeated_) return;
+    for (std::string_view ch : Characters(utf8)) {
+      const auto bytes = Utf8ToCp437(ch);
+      if (!bytes || bytes->size() != 1) continue;  // no code page 437 byte: ignored
+      const auto byte = static_cast<std::uint8_t>((*bytes)[0]);
+      if (byte < 32) continue;
+      const Key key{byte, 0};
+      if (held_) held_->keys.push_back(key);
+      Deliver(key);
+    }
+  }
+
+  // Into the BIOS buffer; a key that finds it full is dropped.
+  void Deliver(Key key) {
+    if (Console().keys.size() >= kKeyBufferSize) return;
+    TypeKey(key);
+  }
+
+  // The held key repeats after the delay, at the rate the game set.
+  void TypeRepeats(Clock::time_point now) {
+    if (!held_ || held_->keys.empty()) return;
+    while (held_->nextRepeat <= now) {
+      for (const Key& k : held_->keys) Deliver(k);
+      held_->nextRepeat += repeatInterval_;
+    }
+  }
+  Clock::time_point NextRepeat() const {
+    return held_ && !held_->keys.empty() ? held_->nextRepeat : kNever;
+  }
+
+  // The end of a program that stopped with an error message: the message
+  // stays until a key is pressed (one pressed before it was shown does not
+  // count) or the window is closed.
+  void WaitForAnyKeyPress() {
+    held_.reset();
+    Present();
+    const Uint32 shownAt = SDL_GetTicks();
+    for (;;) {
+      const auto now = Clock::now();
+      PresentIfBlinkChanged(now);
+      const auto until = std::min(NextBlinkChange(now), now + kLongestSleep);
+      const auto ms = std::chrono::ceil<milliseconds>(until - now).count();
+      SDL_Event e;
+      if (!SDL_WaitEventTimeout(&e, static_cast<int>(std::max<long long>(1, ms)))) continue;
+      switch (e.type) {
+        case SDL_QUIT:
+          return;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Redraw();
+          break;
+        case SDL_KEYDOWN:
+          if (!e.key.repeat && !IsModifier(e.key.keysym.scancode) && SDL_TICKS_PASSED(e.key.timestamp, shownAt))
+            return;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  struct HeldKey {
+    SDL_Scancode scancode;
+    std::vector<Key> keys;  // what it types each time
+    Clock::time_point nextRepeat;
+  };
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* screen_ = nullptr;  // the emulated screen, dot for dot
+  int screenWidth_ = 0, screenHeight_ = 0;
+  SDL_Texture* large_ = nullptr;  // it enlarged by whole dots
+  int largeWidth_ = 0, largeHeight_ = 0;
+  std::optional<Speaker> speaker_;
+  KeyScriptPlayer player_;
+  const Clock::time_point start_;
+  std::int64_t presentedAt_ = -1;
+  bool presentedBlink_ = true;
+  bool closed_ = false;
+  std::optional<HeldKey> held_;
+  bool lastKeyDownRepeated_ = false;
+  Clock::duration repeatDelay_{};
+  Clock::duration repeatInterval_{};
+};
+
+}  // namespace
+
+std::unique_ptr<Host> MakeWindowHost() {
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "hoplaus: cannot start SDL video: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth,
+                                        kStartHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    std::fprintf(stderr, "hoplaus: cannot open the window: %s\n", SDL_GetError());
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, 320, 240);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    std::fprintf(stderr, "hoplaus: cannot draw in the window: %s\n", SDL_GetError());
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  return std::make_unique<WindowHost>(window, renderer);
+}
+
 }  // namespace hop

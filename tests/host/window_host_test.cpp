@@ -1,0 +1,189 @@
+// The window host under SDL's offscreen video driver and dummy audio driver
+// (CTest sets both): keys pushed as SDL events arrive in the console's buffer
+// as BIOS codes, each once.
+#include "host/sdl/window_host.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "display/console/console.h"
+#include "display/vga/vga.h"
+
+namespace hop {
+namespace {
+
+class WindowHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetConsoleDevice();
+    ResetVgaDevice();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // SDL's own drawing, not the system's OpenGL: the GL library loaded and
+    // dropped again leaves allocations the leak checker reports.
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    host_ = MakeWindowHost();
+    if (!host_) GTEST_SKIP() << "no SDL video driver to open a window with";
+    SetHost(host_.get());
+  }
+  void TearDown() override {
+    SetHost(nullptr);
+    host_.reset();
+    ResetConsoleDevice();
+  }
+
+  static void PushKeyDown(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = 0, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  }
+  static void PushKeyUp(SDL_Scancode scancode, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = sym;
+    SDL_PushEvent(&e);
+  }
+  static void PushText(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    SDL_PushEvent(&e);
+  }
+  // A key that types text, as SDL reports it: key-down, then the text.
+  static void PushTypedKey(SDL_Scancode scancode, SDL_Keycode sym, const char* utf8, bool repeat = false) {
+    PushKeyDown(scancode, sym, 0, repeat);
+    PushText(utf8);
+  }
+
+  // Everything in the keyboard buffer, taken out.
+  static std::vector<std::pair<int, int>> TakeBuffer() {
+    std::vector<std::pair<int, int>> keys;
+    for (const Key& k : Console().keys) keys.emplace_back(k.ch, k.scan);
+    Console().keys.clear();
+    return keys;
+  }
+
+  std::unique_ptr<Host> host_;
+};
+
+using Keys = std::vector<std::pair<int, int>>;
+
+TEST_F(WindowHostTest, TypedKeysArriveOnceAsCodePage437BytesOrScanCodes) {
+  host_->SetKeyRepeat(60000, 10);  // no repeats during the test
+  PushTypedKey(SDL_SCANCODE_A, SDLK_a, "a");
+  PushTypedKey(SDL_SCANCODE_APOSTROPHE, 0xE4, "ä");
+  PushTypedKey(SDL_SCANCODE_LEFTBRACKET, 0xE5, "Å");
+  PushTypedKey(SDL_SCANCODE_SPACE, SDLK_SPACE, " ");
+  PushTypedKey(SDL_SCANCODE_E, SDLK_e, "€");  // no code page 437 byte: ignored
+  PushKeyDown(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  PushKeyDown(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  PushKeyDown(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+  PushKeyDown(SDL_SCANCODE_TAB, SDLK_TAB);
+  PushKeyDown(SDL_SCANCODE_UP, SDLK_UP);
+  PushKeyDown(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
+  PushKeyDown(SDL_SCANCODE_DELETE, SDLK_DELETE);
+  PushKeyDown(SDL_SCANCODE_F1, SDLK_F1);
+  PushKeyDown(SDL_SCANCODE_F10, SDLK_F10);
+  PushKeyDown(SDL_SCANCODE_KP_4, SDLK_KP_4);  // keypad without Num Lock: Left
+  PushKeyDown(SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM);  // with it: the digit, from its text
+  PushText("4");
+  host_->PollKeys();
+  EXPECT_EQ((Keys{{'a', 0},
+                  {0x84, 0},
+                  {0x8F, 0},
+                  {' ', 0},
+                  {13, 0},
+                  {27, 0},
+                  {8, 0},
+                  {9, 0},
+                  {0, 72},
+                  {0, 81},
+                  {0, 83},
+                  {0, 59},
+                  {0, 68},
+                  {0, 75},
+                  {'4', 0}}),
+            TakeBuffer());
+}
+
+TEST_F(WindowHostTest, TheWindowSystemsOwnRepeatIsIgnored) {
+  host_->SetKeyRepeat(60000, 10);
+  PushTypedKey(SDL_SCANCODE_X, SDLK_x, "x");
+  PushTypedKey(SDL_SCANCODE_X, SDLK_x, "x", /*repeat=*/true);
+  PushKeyDown(SDL_SCANCODE_LEFT, SDLK_LEFT, 0, /*repeat=*/true);
+  host_->PollKeys();
+  EXPECT_EQ((Keys{{'x', 0}}), TakeBuffer());
+}
+
+TEST_F(WindowHostTest, CtrlCAndCtrlBreakAreCtrlBreak) {
+  for (SDL_Scancode s : {SDL_SCANCODE_C, SDL_SCANCODE_PAUSE}) {
+    Console().breakPending = false;
+    PushKeyDown(s, s == SDL_SCANCODE_C ? SDLK_c : SDLK_PAUSE, KMOD_LCTRL);
+    host_->PollKeys();
+    EXPECT_TRUE(Console().breakPending) << s;
+    EXPECT_TRUE(TakeBuffer().empty());
+  }
+}
+
+TEST_F(WindowHostTest, TheBufferHoldsFifteenKeys) {
+  host_->SetKeyRepeat(60000, 10);
+  for (int i = 0; i < 20; ++i) PushTypedKey(SDL_SCANCODE_1, SDLK_1, "1");
+  host_->PollKeys();
+  EXPECT_EQ(15u, Console().keys.size());
+}
+
+// The emulated keyboard repeats a held key: a pause far longer than the
+// delay fills the buffer; after the key is let go, nothing more comes.
+TEST_F(WindowHostTest, AHeldKeyRepeatsUntilLetGo) {
+  host_->SetKeyRepeat(20, 100);
+  PushTypedKey(SDL_SCANCODE_Z, SDLK_z, "z");
+  host_->PollKeys();  // pressed now
+  host_->Pause(300);
+  EXPECT_EQ(15u, Console().keys.size());
+  for (const Key& k : Console().keys) EXPECT_EQ('z', k.ch);
+  PushKeyUp(SDL_SCANCODE_Z, SDLK_z);
+  host_->PollKeys();
+  TakeBuffer();
+  host_->Pause(100);
+  EXPECT_TRUE(TakeBuffer().empty());
+}
+
+TEST_F(WindowHostTest, AKeyEndsABlockingWait) {
+  PushTypedKey(SDL_SCANCODE_5, SDLK_5, "5");
+  host_->WaitForKey();
+  EXPECT_EQ((Keys{{'5', 0}}), TakeBuffer());
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgram) {
+  WriteLine("Venaas...");
+  Vga().open = true;
+  host_->WaitUntilRetrace(host_->RetraceCount() + 1);  // shows both screens without trouble
+  Vga().open = false;
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  try {
+    host_->PollKeys();
+    FAIL() << "closing the window did not end the program";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(0, exit.status);
+    EXPECT_EQ(ExitKind::WindowClosed, exit.kind);
+  }
+  host_->ProgramEnding(ProgramExit{0, ExitKind::WindowClosed});
+}
+
+}  // namespace
+}  // namespace hop
