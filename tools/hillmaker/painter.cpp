@@ -169,6 +169,7 @@ class Painter {
         {"flags", &Painter::DoFlags},       {"ripples", &Painter::DoRipples},
         {"truss", &Painter::DoTruss},       {"cloud", &Painter::DoCloud},
         {"dots", &Painter::DoDots},         {"clip", &Painter::DoClip},
+        {"curtain", &Painter::DoCurtain},   {"trestle", &Painter::DoTrestle},
     };
     const auto it = kCommands.find(c.name);
     if (it == kCommands.end()) Fail("no such command");
@@ -530,6 +531,47 @@ class Painter {
       top[static_cast<std::size_t>(x)] = s < 0 ? 0 : s + n;
     }
     out_.picture.ClipAbove(top);
+  }
+
+  // curtain C[/EDGE] x1 x2 TOP SWAY LENGTH SEED — northern lights: a
+  // curtain hanging from a line that sways SWAY rows about row TOP, its
+  // folds reaching down about LENGTH rows, its upper edge in EDGE.
+  void DoCurtain() {
+    Need(7);
+    const auto [colour, edge] = TwoColours(Arg(0));
+    const int x1 = Int(Arg(1)), x2 = Int(Arg(2)), top = Int(Arg(3));
+    const double sway = Number(Arg(4)), length = Number(Arg(5));
+    Rng rng(static_cast<std::uint32_t>(Int(Arg(6))));
+    const double p1 = rng.Unit() * 6.28, p2 = rng.Unit() * 6.28, p3 = rng.Unit() * 6.28;
+    for (int x = x1; x <= x2; ++x) {
+      const double u = double(x - x1) / std::max(1, x2 - x1);
+      const double y0 = top + sway * std::sin(u * 7.0 + p1);
+      const double fold = 0.5 + 0.3 * std::sin(u * 23.0 + p2) + 0.2 * std::sin(u * 57.0 + p3);
+      const double taper = std::min(1.0, 6 * std::min(u, 1 - u));
+      const int from = static_cast<int>(std::lround(y0));
+      const int to = from + static_cast<int>(std::lround(length * fold * taper));
+      for (int y = from; y <= to; ++y) out_.picture.Plot(x, y, (edge && y < from + 2) ? *edge : colour);
+    }
+  }
+
+  // trestle C x1 x2 TOP SPACING — a timber or steel trestle from row TOP
+  // down to the ground (the surface): posts SPACING apart, crossed braces.
+  void DoTrestle() {
+    Need(5);
+    const std::uint8_t colour = Colour(Arg(0));
+    const int x1 = Int(Arg(1)), x2 = Int(Arg(2)), top = Int(Arg(3)), spacing = std::max(2, Int(Arg(4)));
+    std::vector<int> posts;
+    for (int x = x1; x < x2; x += spacing) posts.push_back(x);
+    posts.push_back(x2);
+    auto ground = [&](int x) { return static_cast<double>(SurfaceAt(x) - 1); };
+    for (std::size_t i = 0; i < posts.size(); ++i) {
+      const double x = posts[i];
+      out_.picture.Line({x, double(top)}, {x, ground(posts[i])}, 1, colour);
+      if (i + 1 == posts.size()) break;
+      const double next = posts[i + 1];
+      out_.picture.Line({x, double(top)}, {next, ground(posts[i + 1])}, 1, colour);
+      out_.picture.Line({next, double(top)}, {x, ground(posts[i])}, 1, colour);
+    }
   }
 
   // dots C x1 y1 x2 y2 STEP — single pixels every STEP columns and rows.
