@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "hill_place.h"
 #include "jump_lab.h"
 
 namespace hillmaker {
@@ -27,33 +28,6 @@ inline std::uint8_t PixelOf(const Screen& s, int x, int y) {
 }
 inline bool IsGroundColour(std::uint8_t c) { return c == hop::kSnowColour || c == hop::kKLineColour; }
 inline std::string At(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
-
-// Where a hill's jumper is on its picture.
-struct HillPlace {
-  int kPoint = 0;
-  double distanceFactor = 1;
-  int edgeX = 0;   // the FootPoint's column at the take-off edge
-  int inrunY = 0;  // the FootPoint's row on the in-run
-  std::array<int, 4> kLine{};
-  int startTextX = 0, startTextY = 0;
-
-  explicit HillPlace(int hill) {
-    const auto i = static_cast<std::size_t>(hill);
-    const hop::HillParameters& p = hop::HillParams.at(i);
-    kPoint = hop::kHillKPoints.at(i);
-    distanceFactor = p.DistanceFactor;
-    edgeX = 34 + p.OffsetX;
-    inrunY = 28 - p.OffsetY;
-    kLine = {p.KLine[0], p.KLine[1], p.KLine[2], p.KLine[3]};
-    startTextX = p.StartTextX;
-    startTextY = p.StartTextY;
-  }
-  // The length the game measures with the FootPoint on pixel (x, y).
-  int DistanceAt(int x, int y) const {
-    const double wx = (x - edgeX) / 3.0, wy = (y - inrunY) / 3.0;
-    return hop::RoundToInt(std::sqrt(wx * wx + wy * wy) * 1.5 * distanceFactor);
-  }
-};
 
 // Rule 1: the layout the loader relies on without checking it.
 inline std::vector<std::string> CheckFileLayout(const std::vector<std::uint8_t>& file) {

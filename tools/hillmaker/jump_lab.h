@@ -161,22 +161,27 @@ class LabHost final : public hop::Host {
   std::int64_t retrace_ = 0;
 };
 
-// Puts the game's devices and tables as a jump finds them after start-up,
-// with the game's files from gameDir, and every random number 999.
+// The game's devices and tables as a free-practice jump finds them after
+// start-up, with the game's files from gameDir, the host given and every
+// random number 999.
+inline void StartPractice(const std::filesystem::path& gameDir, hop::Host& host) {
+  hop::ResetConsoleDevice();
+  hop::ResetVgaDevice();
+  hop::ResetGameData();
+  hop::ResetCupState();
+  hop::SetGameDirectory(gameDir);
+  hop::SetRandomConstant(kRandomConstant);
+  hop::SetHost(&host);
+  hop::LoadSineFile();
+  hop::Settings.Trail = true;  // as the shipped save file has it
+  hop::PracticeMode = 1;
+  hop::RoundNumber = 1;
+}
+
+// Jumps with the game's frame loop, driven frame by frame.
 class JumpLab {
  public:
-  explicit JumpLab(const std::filesystem::path& gameDir) {
-    hop::ResetConsoleDevice();
-    hop::ResetVgaDevice();
-    hop::ResetGameData();
-    hop::ResetCupState();
-    hop::SetGameDirectory(gameDir);
-    hop::SetRandomConstant(kRandomConstant);
-    hop::SetHost(&host_);
-    hop::LoadSineFile();
-    hop::PracticeMode = 1;
-    hop::RoundNumber = 1;
-  }
+  explicit JumpLab(const std::filesystem::path& gameDir) { StartPractice(gameDir, host_); }
   ~JumpLab() {
     hop::CloseGraphics();
     hop::SetHost(nullptr);
@@ -283,24 +288,13 @@ struct ReplayResult {
   int distance = 0;
   bool fallen = false;
   bool telemark = false;
-  bool landingKey = false;
 };
 
 inline ReplayResult ReplayJump(const std::filesystem::path& gameDir, int hill, const std::string& script) {
   hop::KeyScriptParse parsed = hop::ParseKeyScript(script);
   if (parsed.error) throw std::invalid_argument(parsed.error->Message());
-  hop::ResetConsoleDevice();
-  hop::ResetVgaDevice();
-  hop::ResetGameData();
-  hop::ResetCupState();
-  hop::SetGameDirectory(gameDir);
-  hop::SetRandomConstant(kRandomConstant);
   hop::HeadlessHost host(std::move(parsed.script), std::nullopt);
-  hop::SetHost(&host);
-  hop::LoadSineFile();
-  hop::Settings.Trail = true;
-  hop::PracticeMode = 1;
-  hop::RoundNumber = 1;
+  StartPractice(gameDir, host);
   hop::HillIndex = static_cast<std::int16_t>(hill);
   ReplayResult r;
   try {
@@ -315,7 +309,6 @@ inline ReplayResult ReplayJump(const std::filesystem::path& gameDir, int hill, c
   r.distance = hop::Jump.JumpDistance;
   r.fallen = hop::Jump.Fallen;
   r.telemark = hop::Jump.Telemark;
-  r.landingKey = hop::Jump.LandingStarted;
   return r;
 }
 

@@ -85,8 +85,7 @@ class Spline {
 
 class Painter {
  public:
-  Painter(const Description& d, const HillGeometry& g) : d_(d) {
-    out_.geometry = g;
+  Painter(const Description& d, const HillPlace& g) : d_(d), out_(g) {
     out_.surface.fill(-1);
     out_.palette[kSky] = g.sky;
   }
@@ -210,7 +209,7 @@ class Painter {
       if (p[i].x <= p[i - 1].x) Fail("points must go from left to right");
       // Under the take-off table it may do as it likes; from the edge on
       // every jumper must slide down it.
-      if (p[i].y < p[i - 1].y && p[i - 1].x >= out_.geometry.edgeX) Fail("the surface must not rise after the edge");
+      if (p[i].y < p[i - 1].y && p[i - 1].x >= out_.place.edgeX) Fail("the surface must not rise after the edge");
     }
     if (p.back().x < kWidth - 1) Fail("the surface must reach the right edge (x 319)");
     const Spline f(p);
@@ -267,7 +266,7 @@ class Painter {
   // and the table under it, DEPTH rows deep.
   void DoInrun() {
     Need(3, 4);
-    const HillGeometry& g = out_.geometry;
+    const HillPlace& g = out_.place;
     const int from = cmd_->args.size() == 4 ? Int(Arg(3)) : 0;
     out_.picture.Rect(from, g.inrunY, g.edgeX - 1, g.inrunY, Colour(Arg(0)));
     const int depth = Int(Arg(2));
@@ -592,8 +591,8 @@ class Painter {
 
 }  // namespace
 
-PaintedHill PaintHill(const Description& description, const HillGeometry& geometry) {
-  return Painter(description, geometry).Run();
+PaintedHill PaintHill(const Description& description, const HillPlace& place) {
+  return Painter(description, place).Run();
 }
 
 }  // namespace hillmaker

@@ -4,12 +4,13 @@
 
 #include "canvas.h"
 #include "description.h"
-#include "geometry.h"
+#include "hill_place.h"
 
 namespace hillmaker {
 
 struct PaintedHill {
-  HillGeometry geometry;
+  explicit PaintedHill(const HillPlace& p) : place(p) {}
+  HillPlace place;
   Canvas picture;
   std::array<hop::Rgb6, 256> palette{};
   // The snow surface the description asked for: its top row in each column,
@@ -18,6 +19,6 @@ struct PaintedHill {
 };
 
 // Throws DescriptionError for a description it cannot paint.
-PaintedHill PaintHill(const Description& description, const HillGeometry& geometry);
+PaintedHill PaintHill(const Description& description, const HillPlace& place);
 
 }  // namespace hillmaker
