@@ -167,5 +167,27 @@ TEST_F(PrimitivesTest, OneRetraceServesTwoWaits) {
   EXPECT_EQ(host.retrace, 9);
 }
 
+// The game waits twice a frame and the host learns which wait begins one,
+// however the retraces fall: a game behind in mid-frame is served a new
+// retrace by the frame's second wait.
+TEST_F(PrimitivesTest, TheHostLearnsWhichWaitsBeginAFrame) {
+  struct FrameHost : testing::TestHost {
+    void WaitRetraceCalled(bool frameStart) override { starts.push_back(frameStart); }
+    std::vector<bool> starts;
+  } frames;
+  SetHost(&frames);
+  WaitRetrace();
+  WaitRetrace();
+  WaitRetrace();  // waits
+  frames.retrace = 4;
+  WaitRetrace();
+  frames.retrace = 7;
+  WaitRetrace();
+  WaitRetrace();
+  EXPECT_EQ(frames.retrace, 7);
+  EXPECT_EQ(frames.starts, (std::vector<bool>{true, false, true, false, true, false}));
+  SetHost(&host);
+}
+
 }  // namespace
 }  // namespace hop

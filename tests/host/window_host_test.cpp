@@ -76,6 +76,23 @@ class WindowHostTest : public ::testing::Test {
     return keys;
   }
 
+  // The colour the window shows in its middle, as 0xRRGGBB.
+  static Uint32 Shown() {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);  // the host's only window
+    SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
+    if (!renderer) {
+      ADD_FAILURE() << "no window to read";
+      return 0;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const SDL_Rect middle{w / 2, h / 2, 1, 1};
+    Uint32 rgb = 0;
+    SDL_RenderReadPixels(renderer, &middle, SDL_PIXELFORMAT_RGB888, &rgb, 4);
+    return rgb & 0xFFFFFF;
+  }
+
   std::unique_ptr<Host> host_;
 };
 
@@ -167,10 +184,58 @@ TEST_F(WindowHostTest, AKeyEndsABlockingWait) {
   EXPECT_EQ((Keys{{'5', 0}}), TakeBuffer());
 }
 
+// The jump's frame: wait, erase the figure, move, poll the keyboard, wait,
+// draw it again. Only the whole picture, the one a frame begins with, is
+// shown: at once when the game has fallen behind, else at the next retrace.
+// Between a frame's two waits nothing is shown, not even when the game falls
+// behind there and the second wait is served a retrace of its own.
+TEST_F(WindowHostTest, GraphicsFramesAreShownWholeAsTheyBegin) {
+  constexpr std::uint8_t kDrawn1 = 1, kDrawn2 = 2, kErased = 3;
+  constexpr Uint32 kRed = 0xFF0000, kBlue = 0x0000FF;
+  Vga().open = true;
+  Vga().palette[kDrawn1] = {63, 0, 0};
+  Vga().palette[kDrawn2] = {0, 0, 63};
+  Vga().palette[kErased] = {0, 63, 0};
+  const auto paint = [](std::uint8_t colour) { Vga().frameBuffer.fill(colour); };
+
+  paint(kDrawn1);
+  WaitRetrace();  // a frame begins
+  EXPECT_EQ(kRed, Shown());
+  paint(kErased);
+  WaitRetrace();
+  EXPECT_EQ(kRed, Shown());
+  paint(kDrawn2);
+  WaitRetrace();  // the next frame
+  EXPECT_EQ(kBlue, Shown());
+
+  paint(kErased);
+  SDL_Delay(100);  // behind, in the middle of a frame
+  host_->PollKeys();
+  EXPECT_EQ(kBlue, Shown());
+  WaitRetrace();  // served the latest retrace, as the first of its two calls
+  EXPECT_EQ(kBlue, Shown());
+  paint(kDrawn1);
+  WaitRetrace();
+  EXPECT_EQ(kRed, Shown());
+  paint(kErased);
+  WaitRetrace();  // mid-frame; the retrace's third call, unless showing the last frame took long
+  EXPECT_EQ(kRed, Shown());
+  paint(kDrawn2);
+  WaitRetrace();
+  EXPECT_EQ(kBlue, Shown());
+
+  // Drawing that is not paced by the retrace is shown every few retraces.
+  WaitRetrace();
+  paint(kDrawn1);
+  SDL_Delay(100);
+  host_->PollKeys();
+  EXPECT_EQ(kRed, Shown());
+}
+
 TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgram) {
   WriteLine("Venaas...");
   Vga().open = true;
-  host_->WaitUntilRetrace(host_->RetraceCount() + 1);  // shows both screens without trouble
+  WaitRetrace();  // a frame begins: shown without trouble
   Vga().open = false;
   SDL_Event e{};
   e.type = SDL_QUIT;

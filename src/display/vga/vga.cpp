@@ -29,9 +29,13 @@ void SetPaletteEntries(int first, std::span<const Rgb6> triples) {
 
 // One retrace serves two calls: a frame that waits before erasing and again
 // before drawing takes exactly one retrace. A game that falls behind is
-// served the latest retrace begun; missed ones are not made up.
+// served the latest retrace begun; missed ones are not made up. The host
+// learns which calls begin a frame, where the picture is whole.
 void WaitRetrace() {
   Host& host = CurrentHost();
+  const bool frameStart = !gVga.midFrame;
+  gVga.midFrame = frameStart;
+  host.WaitRetraceCalled(frameStart);
   std::int64_t now = host.RetraceCount();
   if (now != gVga.servedRetrace) {
     gVga.servedRetrace = now;

@@ -22,6 +22,10 @@ struct VgaDevice {
   // The retrace served last and how many WaitRetrace calls it has served.
   std::int64_t servedRetrace = -1;
   int servedCalls = 0;
+  // Between the two WaitRetrace calls of a frame. Counted apart from the
+  // retraces: a game that falls behind mid-frame is served a new retrace
+  // by the second call of its frame.
+  bool midFrame = false;
 };
 
 VgaDevice& Vga();

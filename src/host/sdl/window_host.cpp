@@ -1,10 +1,12 @@
 #include "host/sdl/window_host.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -122,6 +124,49 @@ class Speaker {
   std::int64_t phase_ = 0;
 };
 
+// With HOPLAUS_PACE_REPORT set in the environment, the window tells on
+// stderr as the program ends how well it kept the game's pace: the graphics
+// frames it showed as they began and the retraces from each to the next
+// (one each while the machine keeps up), and what showing a picture cost.
+class PaceReport {
+ public:
+  PaceReport() : on_(std::getenv("HOPLAUS_PACE_REPORT") != nullptr) {}
+
+  // A frame was shown as it began, in retrace r.
+  void FrameShown(std::int64_t r) {
+    if (lastFrame_ >= 0) {
+      ++frames_;
+      retraces_ += r - lastFrame_;
+    }
+    lastFrame_ = r;
+  }
+  // The game stopped for a key: the next frame begins a new run.
+  void Stopped() { lastFrame_ = -1; }
+  void PictureShown(Clock::duration took) {
+    ++pictures_;
+    showing_ += took;
+    longest_ = std::max(longest_, took);
+  }
+
+  void Print() const {
+    if (!on_) return;
+    using Ms = std::chrono::duration<double, std::milli>;
+    std::fprintf(stderr,
+                 "hoplaus: %lld frames in %lld retraces (%.1f a second), %lld retraces missed; "
+                 "%lld pictures shown, %.1f ms each on average, %.1f ms at most\n",
+                 static_cast<long long>(frames_), static_cast<long long>(retraces_),
+                 retraces_ > 0 ? static_cast<double>(frames_) * kRetracesPerSecond / retraces_ : 0.0,
+                 static_cast<long long>(retraces_ - frames_), static_cast<long long>(pictures_),
+                 pictures_ > 0 ? Ms(showing_).count() / pictures_ : 0.0, Ms(longest_).count());
+  }
+
+ private:
+  bool on_;
+  std::int64_t lastFrame_ = -1;
+  std::int64_t frames_ = 0, retraces_ = 0, pictures_ = 0;
+  Clock::duration showing_{}, longest_{};
+};
+
 // The cursor pad, and the keypad keys that stand for it without Num Lock
 // (with Num Lock they type digits), with their scan codes.
 struct CursorKey {
@@ -196,11 +241,12 @@ class WindowHost final : public Host {
     const auto now = Clock::now();
     TypeRepeats(now);
     player_.TypeDueKeys(RetraceAt(now));
-    if (RetraceAt(now) - presentedAt_ >= kPresentAtLeastEvery) Present();
+    if (RetraceAt(now) - presentedAt_ >= kPresentAtLeastEvery && !HalfDrawn()) Present();
   }
 
   void WaitForKey() override {
     if (closed_) ExitProgram(0, ExitKind::WindowClosed);
+    pace_.Stopped();
     Present();
     const std::int64_t blockedAt = RetraceCount();
     for (;;) {
@@ -237,20 +283,33 @@ class WindowHost final : public Host {
       if (now >= at) break;
       Sleep(std::min(at, NextRepeat()));
     }
-    Present();
+    // Only a frame's first wait comes with the picture whole.
+    if (!Vga().open) {
+      Present();
+    } else if (frameBegun_) {
+      ShowFrame();
+    }
+  }
+
+  // A frame is shown whole as it begins: at once if a retrace has begun
+  // since the picture was last shown (the game has fallen behind), else when
+  // the next retrace begins, in the WaitUntilRetrace that follows.
+  void WaitRetraceCalled(bool frameStart) override {
+    frameBegun_ = frameStart;
+    if (frameStart && !closed_ && RetraceCount() > presentedAt_) ShowFrame();
   }
 
   void Pause(int ms) override {
     if (closed_) return;
     auto now = Clock::now();
     const auto until = now + milliseconds(ms);
-    // In text mode the screen is whole now. A graphics frame may be half drawn
-    // (a beep between erasing and drawing): a pause long enough to be seen
-    // shows the picture when the next retrace begins.
+    // In text mode the screen is whole now. In graphics a pause long enough
+    // to be seen shows the picture when the next retrace begins, unless it
+    // comes in the middle of a frame (a beep between erasing and drawing).
     Clock::time_point showAt = kNever;
     if (!Vga().open) {
       Present();
-    } else if (ms >= 2 * 1000 / kRetracesPerSecond) {
+    } else if (ms >= 2 * 1000 / kRetracesPerSecond && !HalfDrawn()) {
       showAt = TimeOfRetrace(RetraceAt(now) + 1);
     }
     for (;;) {
@@ -280,6 +339,7 @@ class WindowHost final : public Host {
 
   void ProgramEnding(const ProgramExit& exit) override {
     if (!closed_ && exit.kind == ExitKind::Error) WaitForAnyKeyPress();
+    pace_.Print();
     Close();
   }
 
@@ -323,6 +383,15 @@ class WindowHost final : public Host {
     if (BlinkVisible(now) != presentedBlink_ && BlinkMatters()) Present();
   }
 
+  // After the first retrace wait of a graphics frame, until its second, the
+  // figure may be erased and not yet drawn again: that picture is never shown.
+  bool HalfDrawn() const { return Vga().open && frameBegun_; }
+
+  void ShowFrame() {
+    Present();
+    if (Vga().open) pace_.FrameShown(presentedAt_);
+  }
+
   // Renders the emulated screen and shows it.
   void Present() {
     if (closed_) return;
@@ -342,6 +411,7 @@ class WindowHost final : public Host {
     }
     SDL_UpdateTexture(screen_, nullptr, img.rgb.data(), img.width * 3);
     Redraw();
+    pace_.PictureShown(Clock::now() - now);
   }
 
   // Shows the screen texture again (after a resize or an expose), stretched
@@ -558,16 +628,53 @@ class WindowHost final : public Host {
   SDL_Texture* large_ = nullptr;  // it enlarged by whole dots
   int largeWidth_ = 0, largeHeight_ = 0;
   std::optional<Speaker> speaker_;
+  PaceReport pace_;
   KeyScriptPlayer player_;
   const Clock::time_point start_;
   std::int64_t presentedAt_ = -1;
   bool presentedBlink_ = true;
+  // The last WaitRetrace began a frame (see HalfDrawn).
+  bool frameBegun_ = false;
   bool closed_ = false;
   std::optional<HeldKey> held_;
   bool lastKeyDownRepeated_ = false;
   Clock::duration repeatDelay_{};
   Clock::duration repeatInterval_{};
 };
+
+// OpenGL drawn by a software rasterizer (Mesa's llvmpipe, as in a virtual
+// machine, over a remote display or under Xvfb) takes several times as long
+// to show a picture as SDL's own software renderer: too long for 70 frames
+// a second.
+bool DrawsWithSoftwareOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !std::string_view(info.name).starts_with("opengl"))
+    return false;
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+  if (!name) return false;
+  const std::string_view drawer(reinterpret_cast<const char*>(name));
+  for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (drawer.find(software) != std::string_view::npos) return true;
+  return false;
+}
+
+// The window's renderer: the system's own, unless that is OpenGL in software
+// and the player has not asked for a renderer (SDL_RENDER_DRIVER).
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && DrawsWithSoftwareOpenGl(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (!renderer) {
+    // Straight into the window system's shared memory, with no OpenGL between.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  return renderer;
+}
 
 }  // namespace
 
@@ -585,8 +692,7 @@ std::unique_ptr<Host> MakeWindowHost() {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* renderer = CreateRenderer(window);
   if (!renderer) {
     std::fprintf(stderr, "hoplaus: cannot draw in the window: %s\n", SDL_GetError());
     SDL_DestroyWindow(window);

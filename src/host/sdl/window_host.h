@@ -4,9 +4,16 @@
 //
 // - The picture: the text screen (720×400) or the graphics screen (320×200),
 //   both stretched to a 4:3 area of the window and letterboxed; Alt+Enter
-//   switches full screen. The picture is shown when a retrace begins (so a
-//   frame that erases and redraws never flickers), when the game blocks for
-//   a key or pauses, and when the blink phase changes.
+//   switches full screen. The picture is shown when the game blocks for a
+//   key or pauses, when the blink phase changes, and when a retrace begins;
+//   a graphics frame (which erases and redraws the figure between its two
+//   retrace waits) only as it begins, whole, so it never flickers, and when
+//   the game falls behind, as soon as it is whole again.
+// - Drawing: the system's renderer, but SDL's own software renderer where
+//   OpenGL is itself drawn in software (a virtual machine, Xvfb), which is
+//   several times faster there. SDL_RENDER_DRIVER chooses one by hand.
+//   HOPLAUS_PACE_REPORT=1 reports on stderr, as the program ends, the frames
+//   shown, the retraces they took and what showing a picture cost.
 // - The keyboard: typed characters arrive as their code page 437 bytes,
 //   editing and function keys as BIOS codes, Ctrl+Break and Ctrl+C as
 //   Ctrl-Break. The host's own key repeat is ignored: the emulated keyboard
