@@ -28,11 +28,11 @@ class Host {
   virtual std::int64_t RetraceCount() = 0;
   // Blocks until retrace n has begun (returns at once if it has).
   virtual void WaitUntilRetrace(std::int64_t n) = 0;
-  // WaitRetrace was called. The game waits for the retrace twice a frame;
-  // `frameStart` marks the first of the two, which comes after the frame
-  // before was drawn: the picture is whole there, and may be half drawn
-  // until the second. If the call must wait, WaitUntilRetrace follows.
-  virtual void WaitRetraceCalled(bool /*frameStart*/) {}
+  // WaitRetrace has served its retrace and returns. The game waits for the
+  // retrace twice a frame; `frameStart` marks the first of the two, which
+  // comes after the frame before was drawn: the picture is whole here, and
+  // may be half drawn until the second.
+  virtual void RetraceServed(bool /*frameStart*/) {}
   // Pause(ms) of the console.
   virtual void Pause(int ms) = 0;
 

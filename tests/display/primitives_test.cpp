@@ -172,7 +172,7 @@ TEST_F(PrimitivesTest, OneRetraceServesTwoWaits) {
 // retrace by the frame's second wait.
 TEST_F(PrimitivesTest, TheHostLearnsWhichWaitsBeginAFrame) {
   struct FrameHost : testing::TestHost {
-    void WaitRetraceCalled(bool frameStart) override { starts.push_back(frameStart); }
+    void RetraceServed(bool frameStart) override { starts.push_back(frameStart); }
     std::vector<bool> starts;
   } frames;
   SetHost(&frames);

@@ -33,22 +33,20 @@ void SetPaletteEntries(int first, std::span<const Rgb6> triples) {
 // learns which calls begin a frame, where the picture is whole.
 void WaitRetrace() {
   Host& host = CurrentHost();
-  const bool frameStart = !gVga.midFrame;
-  gVga.midFrame = frameStart;
-  host.WaitRetraceCalled(frameStart);
-  std::int64_t now = host.RetraceCount();
+  const std::int64_t now = host.RetraceCount();
   if (now != gVga.servedRetrace) {
     gVga.servedRetrace = now;
     gVga.servedCalls = 1;
-    return;
-  }
-  if (gVga.servedCalls < 2) {
+  } else if (gVga.servedCalls < 2) {
     ++gVga.servedCalls;
-    return;
+  } else {
+    host.WaitUntilRetrace(now + 1);
+    gVga.servedRetrace = host.RetraceCount();
+    gVga.servedCalls = 1;
   }
-  host.WaitUntilRetrace(now + 1);
-  gVga.servedRetrace = host.RetraceCount();
-  gVga.servedCalls = 1;
+  const bool frameStart = !gVga.midFrame;
+  gVga.midFrame = frameStart;
+  host.RetraceServed(frameStart);
 }
 
 }  // namespace hop

@@ -148,15 +148,15 @@ class PaceReport {
     longest_ = std::max(longest_, took);
   }
 
-  void Print() const {
+  void Print(const char* renderer) const {
     if (!on_) return;
     using Ms = std::chrono::duration<double, std::milli>;
     std::fprintf(stderr,
                  "hoplaus: %lld frames in %lld retraces (%.1f a second), %lld retraces missed; "
-                 "%lld pictures shown, %.1f ms each on average, %.1f ms at most\n",
+                 "%lld pictures shown (%s), %.1f ms each on average, %.1f ms at most\n",
                  static_cast<long long>(frames_), static_cast<long long>(retraces_),
                  retraces_ > 0 ? static_cast<double>(frames_) * kRetracesPerSecond / retraces_ : 0.0,
-                 static_cast<long long>(retraces_ - frames_), static_cast<long long>(pictures_),
+                 static_cast<long long>(retraces_ - frames_), static_cast<long long>(pictures_), renderer,
                  pictures_ > 0 ? Ms(showing_).count() / pictures_ : 0.0, Ms(longest_).count());
   }
 
@@ -283,18 +283,13 @@ class WindowHost final : public Host {
       if (now >= at) break;
       Sleep(std::min(at, NextRepeat()));
     }
-    // Only a frame's first wait comes with the picture whole.
-    if (!Vga().open) {
-      Present();
-    } else if (frameBegun_) {
-      ShowFrame();
-    }
+    if (!Vga().open) Present();  // graphics frames are shown as they begin
   }
 
-  // A frame is shown whole as it begins: at once if a retrace has begun
-  // since the picture was last shown (the game has fallen behind), else when
-  // the next retrace begins, in the WaitUntilRetrace that follows.
-  void WaitRetraceCalled(bool frameStart) override {
+  // A frame is shown whole as it begins, if a retrace has begun since the
+  // picture was last shown: as the retrace begins when the game keeps up,
+  // at once when it has fallen behind.
+  void RetraceServed(bool frameStart) override {
     frameBegun_ = frameStart;
     if (frameStart && !closed_ && RetraceCount() > presentedAt_) ShowFrame();
   }
@@ -339,7 +334,8 @@ class WindowHost final : public Host {
 
   void ProgramEnding(const ProgramExit& exit) override {
     if (!closed_ && exit.kind == ExitKind::Error) WaitForAnyKeyPress();
-    pace_.Print();
+    SDL_RendererInfo info;
+    pace_.Print(renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "no renderer");
     Close();
   }
 
@@ -383,8 +379,9 @@ class WindowHost final : public Host {
     if (BlinkVisible(now) != presentedBlink_ && BlinkMatters()) Present();
   }
 
-  // After the first retrace wait of a graphics frame, until its second, the
-  // figure may be erased and not yet drawn again: that picture is never shown.
+  // From the first retrace wait of a graphics frame until the second has
+  // been served, the figure may be erased and not yet drawn again: that
+  // picture is never shown.
   bool HalfDrawn() const { return Vga().open && frameBegun_; }
 
   void ShowFrame() {
