@@ -19,6 +19,7 @@ namespace hop {
 namespace {
 
 using testing::GameTest;
+using testing::ReadFile;
 using testing::TempGameDir;
 namespace fs = std::filesystem;
 
@@ -51,13 +52,6 @@ std::string HillPictureFile() {
   for (const auto& rgb : palette)
     for (std::uint8_t v : rgb) file.push_back(static_cast<char>(v));
   return file;
-}
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 class GraphicsHeadlessTest : public GameTest {

@@ -13,18 +13,13 @@
 
 #include "core/cp437.h"
 #include "shell/main_menu.h"
+#include "test_support.h"
 
 namespace hop {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadFile;
 
 std::vector<std::string> Split(const std::string& text, char sep) {
   std::vector<std::string> parts;

@@ -13,10 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
+using testing::ReadFile;
 
 // Remembers the text screen each time the game blocks for a key, and types
 // a whole line at a time, as a quick typist would.
@@ -38,16 +35,7 @@ class MainMenuTest : public testing::GameTest {
  protected:
   MainMenuTest() {
     SetHost(&recorder);
-    dir_ = fs::temp_directory_path() / ("hoplaus-menu-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     for (const char* f : {"topten.ski", "sini.txt"}) fs::copy_file(fs::path(HOPLAUS_SOURCE_DIR) / "data" / f, dir_ / f);
-    SetGameDirectory(dir_);
-  }
-  ~MainMenuTest() override {
-    SetGameDirectory(".");
-    fs::remove_all(dir_);
   }
   int Run(std::string_view keys) {
     recorder.Type(keys);
@@ -60,7 +48,8 @@ class MainMenuTest : public testing::GameTest {
     for (int i = 0; i < static_cast<int>(text.size()); ++i) EXPECT_EQ(Attr(column + i, row), attr);
   }
   RecordingHost recorder;
-  fs::path dir_;
+  testing::TempGameDir tempDir_;
+  const fs::path dir_ = tempDir_.Path();
 };
 
 TEST_F(MainMenuTest, DrawsItsFourPanelsFromTheSharedData) {
