@@ -31,7 +31,8 @@ std::string HillPictureFile() {
   std::array<std::uint8_t, kPixels> pixels{};
   for (int x = 0; x < kScreenWidth; ++x) {
     const int surface = x < 60 ? 40 : std::min(40 + (x - 60) * 3 / 5, 190);
-    for (int y = surface; y < kScreenHeight; ++y) pixels[static_cast<std::size_t>(y * kScreenWidth + x)] = y == surface ? 11 : 8;
+    for (int y = surface; y < kScreenHeight; ++y)
+      pixels[static_cast<std::size_t>(y * kScreenWidth + x)] = y == surface ? 11 : 8;
   }
   std::string file(128, '\0');
   for (std::size_t n = 0; n < pixels.size();) {

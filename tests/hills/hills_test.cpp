@@ -3,7 +3,6 @@
 // the stored key scripts with the game's jump code, no gusts, equal judges),
 // and the hill records of the shipped save file.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -38,7 +37,8 @@ struct StoredJump {
   std::string menu, jump;
 };
 StoredJump ReadJump(int hill, const std::string& which) {
-  std::istringstream lines(testing::ReadFile(kData / "jumps" / ("hill" + TwoDigits(hill) + "-" + which + ".keys")));
+  std::istringstream lines(
+      testing::ReadFile(kData / "jumps" / ("hill" + TwoDigits(hill) + "-" + which + ".keys")));
   StoredJump j;
   std::getline(lines, j.menu);
   std::getline(lines, j.jump);

@@ -44,9 +44,8 @@ struct ProgramRun {
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("hoplaus-program-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() / ("hoplaus-program-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(dir_ = root_ / "game");
     for (const auto& e : fs::directory_iterator(fs::path(HOPLAUS_SOURCE_DIR) / "data"))
@@ -58,14 +57,16 @@ class Program : public ::testing::Test {
   ProgramRun Start(const std::string& keys, const std::string& extra = "") {
     ProgramRun r;
     r.dump = root_ / ("dump" + std::to_string(++runs_));
-    const std::string command = std::string("'") + HOPLAUS_BINARY + "' --headless --seed 7 --dir '" + dir_.string() +
-                                "' --dump-dir '" + r.dump.string() + "' --keys '" + keys + "' " + extra + " >'" +
-                                (root_ / "out").string() + "' 2>'" + (root_ / "err").string() + "'";
+    const std::string command = std::string("'") + HOPLAUS_BINARY + "' --headless --seed 7 --dir '" +
+                                dir_.string() + "' --dump-dir '" + r.dump.string() + "' --keys '" + keys +
+                                "' " + extra + " >'" + (root_ / "out").string() + "' 2>'" +
+                                (root_ / "err").string() + "'";
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = ReadFile(root_ / "out");
     r.err = ReadFile(root_ / "err");
-    for (const std::string& line : Split(ReadFile(r.dump / "index.tsv"), '\n')) r.index.push_back(Split(line, '\t'));
+    for (const std::string& line : Split(ReadFile(r.dump / "index.tsv"), '\n'))
+      r.index.push_back(Split(line, '\t'));
     return r;
   }
 

@@ -39,7 +39,9 @@ TEST_F(SaveFileTest, TheShippedFileReadsBackByteForByte) {
 }
 
 TEST_F(SaveFileTest, WhatTheWriterWritesTheReaderGivesBack) {
-  for (int i = 1; i <= 10; ++i) TopTen[i] = {"Nimi " + std::to_string(i), static_cast<std::uint8_t>(i * 25), static_cast<std::int16_t>(-300 + 77 * i)};
+  for (int i = 1; i <= 10; ++i)
+    TopTen[i] = {"Nimi " + std::to_string(i), static_cast<std::uint8_t>(i * 25),
+                 static_cast<std::int16_t>(-300 + 77 * i)};
   for (int h = 0; h < kHills; ++h) {
     HillTable[h].RecordHolder = std::string(15, static_cast<char>(0x80 + h));
     HillTable[h].RecordDistance = static_cast<std::int16_t>(h * 11 - 3);
