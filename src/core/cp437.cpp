@@ -39,10 +39,11 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 const char32_t kCp437ToUnicode[256] = {
 #define X(i) kTable[i]
-#define R16(b) X(b), X(b + 1), X(b + 2), X(b + 3), X(b + 4), X(b + 5), X(b + 6), X(b + 7), X(b + 8), X(b + 9), \
-               X(b + 10), X(b + 11), X(b + 12), X(b + 13), X(b + 14), X(b + 15)
-    R16(0),   R16(16),  R16(32),  R16(48),  R16(64),  R16(80),  R16(96),  R16(112),
-    R16(128), R16(144), R16(160), R16(176), R16(192), R16(208), R16(224), R16(240)
+#define R16(b)                                                                                               \
+  X(b), X(b + 1), X(b + 2), X(b + 3), X(b + 4), X(b + 5), X(b + 6), X(b + 7), X(b + 8), X(b + 9), X(b + 10), \
+      X(b + 11), X(b + 12), X(b + 13), X(b + 14), X(b + 15)
+    R16(0),   R16(16),  R16(32),  R16(48),  R16(64),  R16(80),  R16(96), R16(112), R16(128),
+    R16(144), R16(160), R16(176), R16(192), R16(208), R16(224), R16(240)
 #undef R16
 #undef X
 };
@@ -67,11 +68,20 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
     const auto b = static_cast<unsigned char>(utf8[i]);
     char32_t c;
     std::size_t len;
-    if (b < 0x80) { c = b; len = 1; }
-    else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; len = 2; }
-    else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; len = 3; }
-    else if ((b & 0xF8) == 0xF0) { c = b & 0x07; len = 4; }
-    else return std::nullopt;
+    if (b < 0x80) {
+      c = b;
+      len = 1;
+    } else if ((b & 0xE0) == 0xC0) {
+      c = b & 0x1F;
+      len = 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      c = b & 0x0F;
+      len = 3;
+    } else if ((b & 0xF8) == 0xF0) {
+      c = b & 0x07;
+      len = 4;
+    } else
+      return std::nullopt;
     if (i + len > utf8.size()) return std::nullopt;
     for (std::size_t k = 1; k < len; ++k) {
       const auto cb = static_cast<unsigned char>(utf8[i + k]);

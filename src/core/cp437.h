@@ -58,10 +58,19 @@ struct Utf8Literal {
       auto b = static_cast<unsigned char>(chars[i]);
       char32_t c;
       int len;
-      if (b < 0x80) { c = b; len = 1; }
-      else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; len = 2; }
-      else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; len = 3; }
-      else { c = b & 0x07; len = 4; }
+      if (b < 0x80) {
+        c = b;
+        len = 1;
+      } else if ((b & 0xE0) == 0xC0) {
+        c = b & 0x1F;
+        len = 2;
+      } else if ((b & 0xF0) == 0xE0) {
+        c = b & 0x0F;
+        len = 3;
+      } else {
+        c = b & 0x07;
+        len = 4;
+      }
       for (int k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(chars[i + k]) & 0x3F);
       i += len;
       int v = ToCp437(c);

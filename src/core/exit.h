@@ -8,9 +8,9 @@
 namespace hop {
 
 enum class ExitKind {
-  Normal,  // the game ended by itself (the farewell line)
-  Error,   // it ended with an error message on screen (missing file, failed set-up, run-time error)
-  Break,   // Ctrl-Break
+  Normal,          // the game ended by itself (the farewell line)
+  Error,           // it ended with an error message on screen (missing file, failed set-up, run-time error)
+  Break,           // Ctrl-Break
   InputExhausted,  // headless: the key script ran out
   WindowClosed,    // the player closed the window
 };

@@ -47,7 +47,8 @@ void SetRandomConstant(std::optional<std::uint32_t> constant) { gConstant = cons
 
 int Random(int n) {
   if (n <= 0) return 0;
-  if (gConstant) return static_cast<int>(std::min<std::uint32_t>(*gConstant, static_cast<std::uint32_t>(n - 1)));
+  if (gConstant)
+    return static_cast<int>(std::min<std::uint32_t>(*gConstant, static_cast<std::uint32_t>(n - 1)));
   // Rejection keeps every value equally likely.
   const std::uint64_t range = static_cast<std::uint64_t>(n);
   const std::uint64_t limit = UINT64_MAX - UINT64_MAX % range;

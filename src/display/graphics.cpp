@@ -46,7 +46,8 @@ constexpr std::array<std::int16_t, 360> MakeSinTable() {
 
 constexpr std::array<std::int16_t, 360> MakeCosTable() {
   std::array<std::int16_t, 360> t{};
-  for (int i = 0; i < 360; ++i) t[static_cast<std::size_t>(i)] = SinTimes10000(i + 90);  // cos a = sin(a + 90)
+  for (int i = 0; i < 360; ++i)
+    t[static_cast<std::size_t>(i)] = SinTimes10000(i + 90);  // cos a = sin(a + 90)
   return t;
 }
 
@@ -170,7 +171,9 @@ void DrawRay(int x, int y, int length, int angle, int thickness, std::uint8_t co
   const auto i = static_cast<std::size_t>(angle);
   const long long x2 = x + (static_cast<long long>(CosTable[i]) * length) / 10000;
   const long long y2 = y + (static_cast<long long>(SinTable[i]) * length) / 10000;
-  const auto clampInt = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
+  const auto clampInt = [](long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+  };
   DrawLine(x, y, clampInt(x2), clampInt(y2), thickness, colour);
 }
 

@@ -70,9 +70,7 @@ void LoadPalette(std::span<const std::uint8_t> file, std::size_t p) {
   SetPaletteEntries(0, colours);
 }
 
-[[noreturn]] void StopWithoutPicture() {
-  ExitProgram(0, ExitKind::Error);
-}
+[[noreturn]] void StopWithoutPicture() { ExitProgram(0, ExitKind::Error); }
 
 }  // namespace
 
@@ -97,8 +95,8 @@ void LoadHillPicture() {
   if (PictureBuffer.size() < kPictureBufferSize) PictureBuffer.assign(kPictureBufferSize, 0);
   if (static_cast<std::size_t>(size) > kPictureBufferSize) {
     CloseGraphics();
-    WriteLine("Error #645B: " + path.string() + " is " + std::to_string(size) + " bytes; a hill picture holds at most " +
-              std::to_string(kPictureBufferSize) + ".");
+    WriteLine("Error #645B: " + path.string() + " is " + std::to_string(size) +
+              " bytes; a hill picture holds at most " + std::to_string(kPictureBufferSize) + ".");
     StopWithoutPicture();
   }
   const auto length = static_cast<std::size_t>(size);

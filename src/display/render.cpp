@@ -20,10 +20,22 @@ struct Rgb8 {
 
 // The 16 text colours as the VGA shows them.
 constexpr std::array<Rgb8, 16> kTextColours = {{
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},  // black, blue, green, cyan
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},  // red, magenta, brown, light grey
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},  // their bright forms
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+    {0, 0, 0},
+    {0, 0, 170},
+    {0, 170, 0},
+    {0, 170, 170},  // black, blue, green, cyan
+    {170, 0, 0},
+    {170, 0, 170},
+    {170, 85, 0},
+    {170, 170, 170},  // red, magenta, brown, light grey
+    {85, 85, 85},
+    {85, 85, 255},
+    {85, 255, 85},
+    {85, 255, 255},  // their bright forms
+    {255, 85, 85},
+    {255, 85, 255},
+    {255, 255, 85},
+    {255, 255, 255},
 }};
 
 // A 6-bit DAC level as an 8-bit level, rounded.
@@ -63,7 +75,8 @@ RenderedImage RenderText(bool blinkVisible, bool cursorVisible) {
         const bool cursorRowHere = cursorHere && gy >= kCellHeight - 2;
         std::uint8_t* p =
             img.rgb.data() + ((static_cast<std::size_t>((row - 1) * kCellHeight + gy) * img.width) +
-                              static_cast<std::size_t>((column - 1) * kCellWidth)) * 3;
+                              static_cast<std::size_t>((column - 1) * kCellWidth)) *
+                                 3;
         for (int gx = 0; gx < kCellWidth; ++gx, p += 3) {
           const int bit = gx < 8 ? gx : (ninth ? 7 : -1);
           const bool on = cursorRowHere || (bit >= 0 && (bits & (0x80 >> bit)));

@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 namespace hop {
 
 std::optional<fs::path> UserGameDirectory() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "pemmari-hoplaus";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    return fs::path(xdg) / "pemmari-hoplaus";
   const char* home = std::getenv("HOME");
   if (!home || !*home) {
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
@@ -29,7 +30,8 @@ std::optional<fs::path> BundledDataDirectory(const char* compiledDataDir) {
     const fs::path beside = exe.parent_path() / "data";
     if (fs::is_regular_file(beside / "topten.ski", ec)) return beside;
   }
-  if (compiledDataDir && *compiledDataDir && fs::is_directory(compiledDataDir, ec)) return fs::path(compiledDataDir);
+  if (compiledDataDir && *compiledDataDir && fs::is_directory(compiledDataDir, ec))
+    return fs::path(compiledDataDir);
   return std::nullopt;
 }
 
@@ -49,8 +51,10 @@ std::optional<std::string> SetUpGameDirectory(const fs::path& dir, const std::op
     fs::remove_all(temp, ignored);
     return std::optional<std::string>(message);
   };
-  fs::permissions(temp, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec, ec);
+  fs::permissions(temp,
+                  fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                      fs::perms::others_read | fs::perms::others_exec,
+                  ec);
   for (const fs::directory_entry& e : fs::directory_iterator(*dataDir, ec)) {
     if (!e.is_regular_file()) continue;
     fs::copy_file(e.path(), temp / e.path().filename(), ec);

@@ -15,13 +15,12 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"enter", {13, 0}},  {"esc", {27, 0}},    {"backspace", {8, 0}}, {"tab", {9, 0}},
-    {"space", {32, 0}},  {"lt", {'<', 0}},    {"up", {0, 72}},       {"down", {0, 80}},
-    {"left", {0, 75}},   {"right", {0, 77}},  {"home", {0, 71}},     {"end", {0, 79}},
-    {"pgup", {0, 73}},   {"pgdn", {0, 81}},   {"ins", {0, 82}},      {"del", {0, 83}},
-    {"f1", {0, 59}},     {"f2", {0, 60}},     {"f3", {0, 61}},       {"f4", {0, 62}},
-    {"f5", {0, 63}},     {"f6", {0, 64}},     {"f7", {0, 65}},       {"f8", {0, 66}},
-    {"f9", {0, 67}},     {"f10", {0, 68}},
+    {"enter", {13, 0}}, {"esc", {27, 0}}, {"backspace", {8, 0}}, {"tab", {9, 0}},   {"space", {32, 0}},
+    {"lt", {'<', 0}},   {"up", {0, 72}},  {"down", {0, 80}},     {"left", {0, 75}}, {"right", {0, 77}},
+    {"home", {0, 71}},  {"end", {0, 79}}, {"pgup", {0, 73}},     {"pgdn", {0, 81}}, {"ins", {0, 82}},
+    {"del", {0, 83}},   {"f1", {0, 59}},  {"f2", {0, 60}},       {"f3", {0, 61}},   {"f4", {0, 62}},
+    {"f5", {0, 63}},    {"f6", {0, 64}},  {"f7", {0, 65}},       {"f8", {0, 66}},   {"f9", {0, 67}},
+    {"f10", {0, 68}},
 };
 
 // The script as code points, each with its byte position in the UTF-8 text.
@@ -42,11 +41,20 @@ std::optional<std::size_t> Decode(std::string_view s, Decoded& out) {
     const auto b = static_cast<unsigned char>(s[i]);
     int len;
     char32_t c;
-    if (b < 0x80) { c = b; len = 1; }
-    else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; len = 2; }
-    else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; len = 3; }
-    else if ((b & 0xF8) == 0xF0) { c = b & 0x07; len = 4; }
-    else return bad();
+    if (b < 0x80) {
+      c = b;
+      len = 1;
+    } else if ((b & 0xE0) == 0xC0) {
+      c = b & 0x1F;
+      len = 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      c = b & 0x0F;
+      len = 3;
+    } else if ((b & 0xF8) == 0xF0) {
+      c = b & 0x07;
+      len = 4;
+    } else
+      return bad();
     if (i + static_cast<std::size_t>(len) > s.size()) return bad();
     for (int k = 1; k < len; ++k) {
       const auto cb = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
@@ -127,12 +135,18 @@ KeyScriptParse ParseKeyScript(std::string_view utf8) {
   const std::size_t n = d.chars.size();
   for (std::size_t i = 0; i < n;) {
     const char32_t c = d.chars[i];
-    if (c == '\n') { ++i; continue; }
-    if (c == '\r' && i + 1 < n && d.chars[i + 1] == '\n') { i += 2; continue; }
+    if (c == '\n') {
+      ++i;
+      continue;
+    }
+    if (c == '\r' && i + 1 < n && d.chars[i + 1] == '\n') {
+      i += 2;
+      continue;
+    }
     if (c != '<') {
       // A control character (a tab, a lone CR) is its own byte.
-      const auto byte = c < 32 || c == 127 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(c))
-                                           : UnicodeToCp437(c);
+      const auto byte =
+          c < 32 || c == 127 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(c)) : UnicodeToCp437(c);
       if (!byte) return fail(i, i + 1, "character without a code page 437 byte");
       add(ScriptKey{Key{*byte, 0}});
       ++i;
@@ -180,10 +194,8 @@ std::optional<std::int64_t> KeyScriptPlayer::DueRetrace() const {
   if (Exhausted()) return std::nullopt;
   const ScriptKey& k = script_.keys[next_];
   switch (k.timing) {
-    case ScriptKey::Timing::Plain:
-      return std::nullopt;
-    case ScriptKey::Timing::At:
-      return k.retraces;
+    case ScriptKey::Timing::Plain: return std::nullopt;
+    case ScriptKey::Timing::At: return k.retraces;
     case ScriptKey::Timing::Wait:
       if (taken_ < next_) return std::nullopt;  // the previous key is still in the buffer
       return takenAt_ + k.retraces;

@@ -28,8 +28,8 @@ namespace hop {
 
 struct ScriptKey {
   enum class Timing { Plain, Wait, At };
-  Key key;                 // ch, or 0 and scan for a two-byte key
-  bool isBreak = false;    // <Break>: Ctrl-Break instead of a key
+  Key key;               // ch, or 0 and scan for a two-byte key
+  bool isBreak = false;  // <Break>: Ctrl-Break instead of a key
   Timing timing = Timing::Plain;
   std::int64_t retraces = 0;  // N of <wait N> or <at N>
 };
@@ -88,9 +88,9 @@ class KeyScriptPlayer {
   void Type(const ScriptKey& k);
 
   KeyScript script_;
-  std::size_t next_ = 0;        // the next key to type
-  std::size_t taken_ = 0;       // keys (and Breaks) taken so far
-  std::int64_t takenAt_ = 0;    // the retrace in which the last key was taken
+  std::size_t next_ = 0;      // the next key to type
+  std::size_t taken_ = 0;     // keys (and Breaks) taken so far
+  std::int64_t takenAt_ = 0;  // the retrace in which the last key was taken
 };
 
 }  // namespace hop

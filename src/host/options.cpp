@@ -59,7 +59,7 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
       return r;
     };
     static const std::set<std::string> kFlags = {"--headless", "--help", "--version"};
-    static const std::set<std::string> kWithValue = {"--dir",  "--keys",         "--keys-file", "--seed",
+    static const std::set<std::string> kWithValue = {"--dir",      "--keys",         "--keys-file", "--seed",
                                                      "--dump-dir", "--rng-constant", "--trace"};
     if (kFlags.count(name)) {
       if (value) return fail("option " + name + " takes no argument");
@@ -75,12 +75,18 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
     }
     if (!seen.insert(name).second) return fail("option " + name + " given twice");
 
-    if (name == "--headless") o.headless = true;
-    else if (name == "--help") o.help = true;
-    else if (name == "--version") o.version = true;
-    else if (name == "--dir") o.dir = *value;
-    else if (name == "--dump-dir") o.dumpDir = *value;
-    else if (name == "--trace") o.trace = *value;
+    if (name == "--headless")
+      o.headless = true;
+    else if (name == "--help")
+      o.help = true;
+    else if (name == "--version")
+      o.version = true;
+    else if (name == "--dir")
+      o.dir = *value;
+    else if (name == "--dump-dir")
+      o.dumpDir = *value;
+    else if (name == "--trace")
+      o.trace = *value;
     else if (name == "--seed") {
       o.seed = ParseUnsigned<std::uint64_t>(*value);
       if (!o.seed) return fail("--seed needs an unsigned integer, not \"" + *value + "\"");
@@ -96,7 +102,8 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
       std::ifstream in(*value, std::ios::binary);
       std::ostringstream text;
       text << in.rdbuf();
-      if (!in.is_open() || in.bad() || std::filesystem::is_directory(*value)) return fail("cannot read the key script file " + *value);
+      if (!in.is_open() || in.bad() || std::filesystem::is_directory(*value))
+        return fail("cannot read the key script file " + *value);
       script = text.str();
       scriptSource = *value;
     }

@@ -17,8 +17,8 @@ namespace hop {
 
 namespace {
 
-constexpr std::uint8_t kTelemarkKey = 116;   // t
-constexpr std::uint8_t kBothFeetKey = 114;   // r
+constexpr std::uint8_t kTelemarkKey = 116;  // t
+constexpr std::uint8_t kBothFeetKey = 114;  // r
 
 // The fall of the jumper and the lift of his body.
 constexpr double kFallCoefficient = 0.981;
@@ -72,7 +72,8 @@ void FindSurface() {
 }  // namespace
 
 void LiftStep() {
-  Jump.SinkFactor = (Jump.SinkFactor - SinDegrees(3 * Jump.BodyAngle) / kLiftAngleDivisor) * (100 * Jump.TimeStep);
+  Jump.SinkFactor =
+      (Jump.SinkFactor - SinDegrees(3 * Jump.BodyAngle) / kLiftAngleDivisor) * (100 * Jump.TimeStep);
 }
 
 void VerticalStep() {
@@ -117,8 +118,7 @@ void FlightKey(std::uint8_t key) {
         Jump.Telemark = key == kTelemarkKey;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -39,11 +39,8 @@ void ActOnKey(std::uint8_t key) {
     case 116:
     case 114:
     case kScanLeft:
-    case kScanRight:
-      FlightKey(key);
-      break;
-    default:
-      break;  // 0 (the first byte of an arrow) and every other key: nothing
+    case kScanRight: FlightKey(key); break;
+    default: break;  // 0 (the first byte of an arrow) and every other key: nothing
   }
 }
 

@@ -21,11 +21,11 @@ constexpr std::uint8_t kKLineColour = 6;
 constexpr std::uint8_t kTrailColour = 12;
 
 struct HillParameters {
-  std::int16_t OffsetX, OffsetY;  // pixels; OffsetY is subtracted from screen y
-  double DistanceFactor;          // one world unit is 1.5 × DistanceFactor metres
-  double BaseSpeed;               // starting SpeedFactor
-  double BaseSink;                // starting SinkFactor
-  std::int16_t ExtraRunUp;        // in-run world units before x = −30
+  std::int16_t OffsetX, OffsetY;        // pixels; OffsetY is subtracted from screen y
+  double DistanceFactor;                // one world unit is 1.5 × DistanceFactor metres
+  double BaseSpeed;                     // starting SpeedFactor
+  double BaseSink;                      // starting SinkFactor
+  std::int16_t ExtraRunUp;              // in-run world units before x = −30
   std::int16_t StartTextX, StartTextY;  // pixel position of "Liikkeelle..." (multiples of 8)
   std::array<std::int16_t, 4> KLine;    // x1, y1, x2, y2 in pixels
   Rgb6 SkyColour;                       // palette entry 0, 6-bit levels

@@ -75,7 +75,8 @@ void StartPrompt() {
     LastKey = TakeKey();
   } while (LastKey == kStartRefusedKey);
   FlushKeys();
-  FillBox(Jump.StartTextX, Jump.StartTextY, Jump.StartTextX + kStartPromptWidth, Jump.StartTextY + 8, kSkyColour);
+  FillBox(Jump.StartTextX, Jump.StartTextY, Jump.StartTextX + kStartPromptWidth, Jump.StartTextY + 8,
+          kSkyColour);
 }
 
 // A white and a blue frame around a field of sky for the length, the marks

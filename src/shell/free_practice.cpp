@@ -69,18 +69,13 @@ void SelectPracticeHills() {
       case kScanUp:
         if (cursor > 0) --cursor;
         break;
-      case kScanHome:
-        cursor = 0;
-        break;
-      case kScanEnd:
-        cursor = last;
-        break;
+      case kScanHome: cursor = 0; break;
+      case kScanEnd: cursor = last; break;
       case ' ':
       case '+':
         if (cursor >= 0 && cursor <= last) PracticeSelection[static_cast<std::size_t>(cursor)] ^= true;
         break;
-      default:
-        break;
+      default: break;
     }
     if (LastKey == kKeyEnter || LastKey == kKeyEsc) break;
   }

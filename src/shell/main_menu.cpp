@@ -2,11 +2,11 @@
 
 #include "core/cp437.h"
 #include "core/exit.h"
+#include "core/random.h"
 #include "cup/cup_state.h"
 #include "display/console/console.h"
 #include "display/jumper.h"
 #include "host/host.h"
-#include "core/random.h"
 #include "shell/game_data.h"
 #include "shell/helpers.h"
 #include "shell/save_file.h"
@@ -128,8 +128,8 @@ void DrawMainMenu() {
   MoveCursor(1, 2);
   WriteText("    --- PEMMARI HOPLAUS v1.5ß --- "_cp);
   static constexpr std::string_view kChoices[] = {
-      "       1 - PemmariCup",         "       2 - Vapaa harjoitus",  "       3 - Ilmoita pelaajat",
-      "       4 - Asetukset & ME:t",   "       5 - Paluu Dos:iin",
+      "       1 - PemmariCup",       "       2 - Vapaa harjoitus", "       3 - Ilmoita pelaajat",
+      "       4 - Asetukset & ME:t", "       5 - Paluu Dos:iin",
   };
   for (int i = 0; i < 5; ++i) {
     MoveCursor(1, 6 + i);

@@ -1,12 +1,12 @@
 #include "shell/save_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <system_error>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "core/cp437.h"
 #include "core/exit.h"
@@ -152,7 +152,8 @@ void WriteSaveFile() {
   const std::filesystem::path temp = GameFile("topten.ski.new");
   const std::string text = SaveFileText();
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) RunTimeError(5, "cannot create " + temp.string() + ": " + std::generic_category().message(errno));
+  if (fd < 0)
+    RunTimeError(5, "cannot create " + temp.string() + ": " + std::generic_category().message(errno));
   std::size_t written = 0;
   while (written < text.size()) {
     const ssize_t n = ::write(fd, text.data() + written, text.size() - written);

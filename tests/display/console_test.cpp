@@ -17,12 +17,11 @@ TEST_F(ConsoleTest, ColoursKeepTheirBitsAsTheHardwareDoes) {
     int text, back;
     std::uint8_t attr;
   } cases[] = {
-      {15, 1, 0x1F},  // white on blue
-      {14, 11, 0x3E},  // a background keeps its low three bits: 11 shows as cyan
-      {15, 12, 0x4F},  // 12 as red
-      {31, 0, 0x8F},  // 16 … 255 blink: 31 is blinking white
-      {7, 2, 0x27},
-      {16, 5, 0xD0},  // 16 is blinking black
+      {15, 1, 0x1F},                  // white on blue
+      {14, 11, 0x3E},                 // a background keeps its low three bits: 11 shows as cyan
+      {15, 12, 0x4F},                 // 12 as red
+      {31, 0, 0x8F},                  // 16 … 255 blink: 31 is blinking white
+      {7, 2, 0x27},   {16, 5, 0xD0},  // 16 is blinking black
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -19,6 +19,7 @@ namespace hop {
 namespace {
 
 using testing::GameTest;
+using testing::ReadFile;
 using testing::TempGameDir;
 namespace fs = std::filesystem;
 
@@ -30,7 +31,8 @@ std::string HillPictureFile() {
   std::array<std::uint8_t, kPixels> pixels{};
   for (int x = 0; x < kScreenWidth; ++x) {
     const int surface = x < 60 ? 40 : std::min(40 + (x - 60) * 3 / 5, 190);
-    for (int y = surface; y < kScreenHeight; ++y) pixels[static_cast<std::size_t>(y * kScreenWidth + x)] = y == surface ? 11 : 8;
+    for (int y = surface; y < kScreenHeight; ++y)
+      pixels[static_cast<std::size_t>(y * kScreenWidth + x)] = y == surface ? 11 : 8;
   }
   std::string file(128, '\0');
   for (std::size_t n = 0; n < pixels.size();) {
@@ -51,13 +53,6 @@ std::string HillPictureFile() {
   for (const auto& rgb : palette)
     for (std::uint8_t v : rgb) file.push_back(static_cast<char>(v));
   return file;
-}
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 class GraphicsHeadlessTest : public GameTest {

@@ -50,7 +50,8 @@ std::string Trimmed(std::string s) {
 template <typename Cells>
 std::string RowOf(const Cells& cells, int row) {
   std::string s;
-  for (int c = 0; c < kTextColumns; ++c) s.push_back(static_cast<char>(cells[(row - 1) * kTextColumns + c].ch));
+  for (int c = 0; c < kTextColumns; ++c)
+    s.push_back(static_cast<char>(cells[(row - 1) * kTextColumns + c].ch));
   return Trimmed(s);
 }
 

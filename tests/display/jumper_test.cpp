@@ -34,7 +34,8 @@ void Paint(Figure& f, int x1, int y1, int x2, int y2, int colour) {
 class JumperTest : public GameTest {
  protected:
   JumperTest() {
-    for (int i = 0; i <= 90; ++i) SlopeSineTable[static_cast<std::size_t>(i)] = std::sin(i * 3.14159265358979323846 / 180);
+    for (int i = 0; i <= 90; ++i)
+      SlopeSineTable[static_cast<std::size_t>(i)] = std::sin(i * 3.14159265358979323846 / 180);
     Jump = JumpState{};
     Jump.PosX = 0;  // the anchor at (40, 25)
     Vga().frameBuffer.fill(kBackground);
@@ -62,7 +63,7 @@ TEST_F(JumperTest, BothPosturesDrawTheirStrokes) {
   Paint(onLevelSlope, X, Y - 7, X, Y + 1, 15);
   Paint(onSteepSlope, X, Y - 7, X, Y + 1, 15);
   for (Figure* f : {&onLevelSlope, &onSteepSlope}) Paint(*f, X, Y + 1, X + 1, Y + 1, 2);
-  Paint(onLevelSlope, X - 6, Y + 2, X + 7, Y + 2, 10);  // the same skis as level
+  Paint(onLevelSlope, X - 6, Y + 2, X + 7, Y + 2, 10);   // the same skis as level
   Paint(onSteepSlope, X - 5, Y - 4, X - 5, Y + 10, 10);  // turned about X − 5
 
   const Case cases[] = {
@@ -89,9 +90,9 @@ TEST_F(JumperTest, TheAnchorFollowsTheHillAndRoundsHalvesAwayFromZero) {
     int x, y;  // where the body's first pixel lands
   } cases[] = {
       {0, 0, 13, -29, 53, 54},
-      {1.5, 0, 0, 0, 45, 25},  // 4.5 → 5
+      {1.5, 0, 0, 0, 45, 25},     // 4.5 → 5
       {-1.5, 1.5, 0, 0, 35, 30},  // −4.5 → −5
-      {-20, 0, 0, 0, -20, 25},  // off the screen: nothing painted, nothing broken
+      {-20, 0, 0, 0, -20, 25},    // off the screen: nothing painted, nothing broken
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.posX << "," << c.posY);
@@ -115,10 +116,10 @@ TEST_F(JumperTest, ErasingPaintsSkyOnExactlyTheDrawnPixels) {
     std::uint8_t posture;
     double posX, posY, body, slope;
   } cases[] = {
-      {kSkisLevel, 10, 5, 0, 0},     {kSkisLevel, 20, 20, 37.4, 0}, {kSkisLevel, 30, 10, 120, 0},
-      {kSkisOnSlope, 50, 40, 90, 45}, {kSkisOnSlope, 60, 45, 12, 33.6},
-      {kSkisLevel, -14, 0, 45, 0},   // sliding in from the left edge
-      {kSkisOnSlope, 92, 56, 80, 70},  // at the bottom right corner
+      {kSkisLevel, 10, 5, 0, 0},        {kSkisLevel, 20, 20, 37.4, 0},
+      {kSkisLevel, 30, 10, 120, 0},     {kSkisOnSlope, 50, 40, 90, 45},
+      {kSkisOnSlope, 60, 45, 12, 33.6}, {kSkisLevel, -14, 0, 45, 0},  // sliding in from the left edge
+      {kSkisOnSlope, 92, 56, 80, 70},                                 // at the bottom right corner
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.posX << "," << c.posY);

@@ -113,11 +113,9 @@ TEST_F(PictureTest, ARunCrossesIntoTheNextRow) {
 
 TEST_F(PictureTest, AWholePictureFillsTheScreenAndItsColoursFollowThePixels) {
   Bytes palette = Palette(0, 0, 0);
-  const struct {
-    std::uint8_t byte, level;
-  } levels[] = {{255, 63}, {4, 1}, {3, 0}, {128, 32}, {0, 0}};
+  const struct { std::uint8_t byte, level; } levels[] = {{255, 63}, {4, 1}, {3, 0}, {128, 32}, {0, 0}};
   for (std::size_t i = 0; i < std::size(levels); ++i) palette[3 * i] = palette[3 * i + 1] = levels[i].byte;
-  palette[3 * 255 + 2] = 200;  // the last entry's blue
+  palette[3 * 255 + 2] = 200;                  // the last entry's blue
   Load(PictureFile(WholeScreen(5), palette));  // the last run passes the end: cut there
 
   EXPECT_EQ(std::count(Vga().frameBuffer.begin(), Vga().frameBuffer.end(), 5), kPixels);
@@ -138,7 +136,8 @@ TEST_F(PictureTest, AShortFileShowsSkyAndKeepsTheColoursItLacks) {
       {"shorter than its header", std::string(60, '\x05'), 0, 0},
       {"pixel data ends early", PictureFile({5, 5, 5}), 3, 0},
       {"a run without its value byte", PictureFile({5, 5, 200}), 2, 0},
-      {"palette cut inside entry 3", PictureFile(WholeScreen(5), Palette(8, 8, 8, 3)).append("\x08\x08", 2), kPixels, 3},
+      {"palette cut inside entry 3", PictureFile(WholeScreen(5), Palette(8, 8, 8, 3)).append("\x08\x08", 2),
+       kPixels, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,7 +169,8 @@ TEST_F(PictureTest, APictureTooBigForTheBufferIsRefused) {
   EXPECT_FALSE(Vga().open);
   const std::string message = Row(1) + Row(2) + Row(3);  // a long path wraps
   EXPECT_EQ(message.substr(0, 13), "Error #645B: ");
-  EXPECT_NE(message.find((dir.Path() / "screen00.pcx").string() + " is 12001 bytes"), std::string::npos) << message;
+  EXPECT_NE(message.find((dir.Path() / "screen00.pcx").string() + " is 12001 bytes"), std::string::npos)
+      << message;
 }
 
 }  // namespace

@@ -70,7 +70,11 @@ TEST_F(PrimitivesTest, DrawLinePaintsTheSpecifiedPoints) {
       {"both ends right of the screen", 320, 3, 400, 9, 1, {}},
       {"both ends below the screen", 3, 200, 9, 250, 1, {}},
       {"shallow: y steps when the error is not negative",
-       10, 10, 16, 13, 1,
+       10,
+       10,
+       16,
+       13,
+       1,
        {{10, 10}, {11, 11}, {12, 11}, {13, 12}, {14, 12}, {15, 13}, {16, 13}}},
       {"steep", 10, 10, 12, 16, 1, {{10, 10}, {10, 11}, {11, 12}, {11, 13}, {11, 14}, {12, 15}, {12, 16}}},
       {"rising diagonal", 10, 20, 13, 17, 1, {{10, 20}, {11, 19}, {12, 18}, {13, 17}}},
@@ -89,11 +93,11 @@ TEST_F(PrimitivesTest, DrawLinePaintsTheSpecifiedPoints) {
 
 TEST_F(PrimitivesTest, DrawLineCutsTheRightAndBottomEdgesAlongTheLine) {
   const struct {
-    int x1, y1, x2, y2;  // the line as given
+    int x1, y1, x2, y2;      // the line as given
     int cx1, cy1, cx2, cy2;  // the line it is drawn as
   } cases[] = {
       {300, 100, 340, 120, 300, 100, 319, 109},  // d = (19 × 20) div 40 = 9
-      {300, 100, 340, 80, 300, 100, 319, 91},  // going up
+      {300, 100, 340, 80, 300, 100, 319, 91},    // going up
       {100, 190, 110, 210, 100, 190, 104, 199},  // d = (10 × 9) div 20 = 4
       {100, 210, 110, 190, 106, 199, 110, 190},  // the left end is the lower one
   };
@@ -161,7 +165,7 @@ TEST_F(PrimitivesTest, OneRetraceServesTwoWaits) {
   EXPECT_EQ(host.retrace, 5);  // both returned at once within retrace 5
   WaitRetrace();
   EXPECT_EQ(host.retrace, 6);  // the third waited for the next one
-  host.retrace = 9;  // the game fell behind: the latest retrace serves it
+  host.retrace = 9;            // the game fell behind: the latest retrace serves it
   WaitRetrace();
   WaitRetrace();
   EXPECT_EQ(host.retrace, 9);

@@ -44,7 +44,9 @@ class RenderTest : public ::testing::Test {
     ResetVgaDevice();
   }
   // Cell (column, row), 1-based, holds ch in attr.
-  static void Put(int column, int row, std::uint8_t ch, std::uint8_t attr) { Console().At(column, row) = {ch, attr}; }
+  static void Put(int column, int row, std::uint8_t ch, std::uint8_t attr) {
+    Console().At(column, row) = {ch, attr};
+  }
   // The top-left dot of cell (column, row).
   static int X(int column) { return (column - 1) * 9; }
   static int Y(int row) { return (row - 1) * 16; }
@@ -54,8 +56,8 @@ class RenderTest : public ::testing::Test {
 // glyph (the line-drawing set, ß, Greek letters, the symbols of bytes 1–31 and
 // 127), and the accented letters are not their plain forms.
 TEST_F(RenderTest, FontsHaveTheCodePage437Glyphs) {
-  for (int ch : {0x01, 0x03, 0x10, 0x1E, 0x7F, 0x41, 0x84, 0x86, 0x8F, 0x94, 0x99, 0xB3, 0xC4, 0xC9, 0xDB, 0xE1,
-                 0xE3, 0xEC, 0xF0, 0xFE}) {
+  for (int ch : {0x01, 0x03, 0x10, 0x1E, 0x7F, 0x41, 0x84, 0x86, 0x8F, 0x94,
+                 0x99, 0xB3, 0xC4, 0xC9, 0xDB, 0xE1, 0xE3, 0xEC, 0xF0, 0xFE}) {
     SCOPED_TRACE(ch);
     int dots16 = 0, dots8 = 0;
     for (int r = 0; r < 16; ++r) dots16 += __builtin_popcount(kFont8x16[ch][r]);
@@ -68,7 +70,8 @@ TEST_F(RenderTest, FontsHaveTheCodePage437Glyphs) {
     EXPECT_NE(0, std::memcmp(kFont8x16[static_cast<int>(plain)], kFont8x16[accented], 16)) << accented;
     EXPECT_NE(0, std::memcmp(kFont8x8[static_cast<int>(plain)], kFont8x8[accented], 8)) << accented;
   }
-  for (int r = 0; r < 8; ++r) EXPECT_EQ(0x18, kFont8x8[0xB3][r]) << "the vertical line runs through every row";
+  for (int r = 0; r < 8; ++r)
+    EXPECT_EQ(0x18, kFont8x8[0xB3][r]) << "the vertical line runs through every row";
 }
 
 TEST_F(RenderTest, TextScreenIs720By400WithGlyphDotsInTheCellColours) {

@@ -3,13 +3,11 @@
 // the stored key scripts with the game's jump code, no gusts, equal judges),
 // and the hill records of the shipped save file.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,13 +25,6 @@ using hillmaker::JumpLab;
 
 const fs::path kData = fs::path(HOPLAUS_SOURCE_DIR) / "data";
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string TwoDigits(int hill) {
   char s[8];
   std::snprintf(s, sizeof s, "%02d", hill);
@@ -46,7 +37,8 @@ struct StoredJump {
   std::string menu, jump;
 };
 StoredJump ReadJump(int hill, const std::string& which) {
-  std::istringstream lines(ReadText(kData / "jumps" / ("hill" + TwoDigits(hill) + "-" + which + ".keys")));
+  std::istringstream lines(
+      testing::ReadFile(kData / "jumps" / ("hill" + TwoDigits(hill) + "-" + which + ".keys")));
   StoredJump j;
   std::getline(lines, j.menu);
   std::getline(lines, j.jump);
@@ -66,7 +58,7 @@ std::string HillName(const ::testing::TestParamInfo<int>& info) { return "Hill" 
 // and under the jump screen's texts.
 TEST_P(HillTest, PictureKeepsTheJumpsRules) {
   JumpLab lab(kData);
-  const std::string bytes = ReadText(kData / PictureFileName(Hill()));
+  const std::string bytes = testing::ReadFile(kData / PictureFileName(Hill()));
   const hillmaker::PictureReport report =
       hillmaker::CheckPicture(lab, Hill(), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   for (const std::string& problem : report.problems) ADD_FAILURE() << problem;
@@ -115,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, HillTest, ::testing::Range(0, 15), HillName);
 // 1.12 K, and no longer than the best jump found on the hill.
 TEST(HillRecordsTest, LieBetweenKAndTheBestJump) {
   ResetGameData();
-  ParseSaveFile(ReadText(kData / "topten.ski"), "topten.ski");
+  ParseSaveFile(testing::ReadFile(kData / "topten.ski"), "topten.ski");
   std::vector<Hill> records(HillTable.begin(), HillTable.end());
   JumpLab lab(kData);
   for (int hill = 0; hill < kHills; ++hill) {
@@ -144,7 +136,7 @@ TEST(HillJumpScriptsTest, PlayInTheWholeGame) {
                               trace.string() + "' >/dev/null 2>&1";
   // The script ends at the main menu, waiting for the player: status 3.
   EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 3);
-  const std::string events = ReadText(trace);
+  const std::string events = testing::ReadFile(trace);
 
   JumpLab lab(kData);
   lab.UseHill(kHill);

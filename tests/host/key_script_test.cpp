@@ -60,10 +60,18 @@ TEST(KeyScript, ErrorsNameTheTokenAndItsCharacterOffset) {
     const char* token;
     std::size_t offset;
   } cases[] = {
-      {"ab<Foo>", "<Foo>", 2},       {"ä<Enter", "<Enter", 1},       {"x<Ent<Enter>", "<Ent", 1},
-      {"€", "€", 0},                 {"ää€", "€", 2},               {"<wait>a", "<wait>", 0},
-      {"<wait x>a", "<wait x>", 0},  {"<wait -1>a", "<wait -1>", 0}, {"a<wait 3>", "<wait 3>", 1},
-      {"<at 1><wait 2>a", "<wait 2>", 6}, {"< Enter>", "< Enter>", 0}, {"a\xff", "\\xff", 1},
+      {"ab<Foo>", "<Foo>", 2},
+      {"ä<Enter", "<Enter", 1},
+      {"x<Ent<Enter>", "<Ent", 1},
+      {"€", "€", 0},
+      {"ää€", "€", 2},
+      {"<wait>a", "<wait>", 0},
+      {"<wait x>a", "<wait x>", 0},
+      {"<wait -1>a", "<wait -1>", 0},
+      {"a<wait 3>", "<wait 3>", 1},
+      {"<at 1><wait 2>a", "<wait 2>", 6},
+      {"< Enter>", "< Enter>", 0},
+      {"a\xff", "\\xff", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

@@ -1,11 +1,10 @@
 #include "host/options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "host/game_dir.h"
 
@@ -13,8 +12,9 @@ namespace hop {
 namespace {
 
 TEST(Options, ReadsEveryOption) {
-  const OptionsParse p = ParseOptions({"--dir", "g", "--headless", "--keys", "5<Enter>", "--seed", "18446744073709551615",
-                                       "--rng-constant=3", "--dump-dir", "d", "--trace", "t.json"});
+  const OptionsParse p =
+      ParseOptions({"--dir", "g", "--headless", "--keys", "5<Enter>", "--seed", "18446744073709551615",
+                    "--rng-constant=3", "--dump-dir", "d", "--trace", "t.json"});
   ASSERT_FALSE(p.error) << *p.error;
   const Options& o = p.options;
   EXPECT_EQ(o.dir, std::filesystem::path("g"));

@@ -13,18 +13,13 @@
 
 #include "core/cp437.h"
 #include "shell/main_menu.h"
+#include "test_support.h"
 
 namespace hop {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadFile;
 
 std::vector<std::string> Split(const std::string& text, char sep) {
   std::vector<std::string> parts;
@@ -49,9 +44,8 @@ struct ProgramRun {
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("hoplaus-program-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() / ("hoplaus-program-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(dir_ = root_ / "game");
     for (const auto& e : fs::directory_iterator(fs::path(HOPLAUS_SOURCE_DIR) / "data"))
@@ -63,14 +57,16 @@ class Program : public ::testing::Test {
   ProgramRun Start(const std::string& keys, const std::string& extra = "") {
     ProgramRun r;
     r.dump = root_ / ("dump" + std::to_string(++runs_));
-    const std::string command = std::string("'") + HOPLAUS_BINARY + "' --headless --seed 7 --dir '" + dir_.string() +
-                                "' --dump-dir '" + r.dump.string() + "' --keys '" + keys + "' " + extra + " >'" +
-                                (root_ / "out").string() + "' 2>'" + (root_ / "err").string() + "'";
+    const std::string command = std::string("'") + HOPLAUS_BINARY + "' --headless --seed 7 --dir '" +
+                                dir_.string() + "' --dump-dir '" + r.dump.string() + "' --keys '" + keys +
+                                "' " + extra + " >'" + (root_ / "out").string() + "' 2>'" +
+                                (root_ / "err").string() + "'";
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = ReadFile(root_ / "out");
     r.err = ReadFile(root_ / "err");
-    for (const std::string& line : Split(ReadFile(r.dump / "index.tsv"), '\n')) r.index.push_back(Split(line, '\t'));
+    for (const std::string& line : Split(ReadFile(r.dump / "index.tsv"), '\n'))
+      r.index.push_back(Split(line, '\t'));
     return r;
   }
 

@@ -1,12 +1,13 @@
 // The jump driver: whole jumps on the fixture hill with scripted keys, and
 // the judges' marks and the score on their own.
+#include "jump/jump_driver.h"
+
 #include <algorithm>
 
 #include "core/cp437.h"
 #include "cup/cup_state.h"
 #include "jump/hill_params.h"
 #include "jump/jump.h"
-#include "jump/jump_driver.h"
 #include "jump/jump_state.h"
 #include "jump_fixture.h"
 #include "shell/helpers.h"
@@ -128,9 +129,9 @@ TEST_F(JumpDriverTest, AWholeJumpShowsLengthMarksAndScoreAndBooksThem) {
   const std::string expected =
       R"({"event":"jump","player":1,"jumper":50,"name":")" + Cp437ToUtf8(Roster[50]) +
       R"(","hill":0,"competition":1,"round":1,"practice":false,"cancelled":false,"distance":)" +
-      std::to_string(d) + R"(,"landing_key":true,"telemark":true,"fallen":false,"marks":[)" + std::to_string(base) +
-      "," + judge + "," + judge + "," + judge + "," + judge + R"(],"total":)" + std::to_string(total) +
-      R"(,"record":false,"frames":)";
+      std::to_string(d) + R"(,"landing_key":true,"telemark":true,"fallen":false,"marks":[)" +
+      std::to_string(base) + "," + judge + "," + judge + "," + judge + "," + judge + R"(],"total":)" +
+      std::to_string(total) + R"(,"record":false,"frames":)";
   EXPECT_EQ(trace[0].substr(0, expected.size()), expected);
 }
 

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "cup/cup_state.h"
+#include "display/graphics.h"
 #include "jump/flight.h"
 #include "jump/frame_loop.h"
 #include "jump/hill_params.h"
 #include "jump/jump_driver.h"
 #include "jump/jump_state.h"
-#include "display/graphics.h"
 #include "jump_fixture.h"
 
 namespace hop {
@@ -263,7 +263,8 @@ TEST_F(JumpModelTest, ScanSlopeTakesTheSteepestOfElevenColumns) {
       {"sky only", [](int) { return 0; }, 90},
       {"level, just below", [](int) { return 1; }, 1 / std::atan(std::numbers::pi / 180)},
       {"two rows a column", [](int j) { return 2 * j - 1; }, 1 / std::atan(std::numbers::pi * 21 / 11 / 180)},
-      {"only the last column", [](int j) { return j == 11 ? 110 : 0; }, 1 / std::atan(std::numbers::pi * 10 / 180)},
+      {"only the last column", [](int j) { return j == 11 ? 110 : 0; },
+       1 / std::atan(std::numbers::pi * 10 / 180)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ground);
@@ -289,8 +290,8 @@ TEST_F(JumpModelTest, FallRiskGrowsSteeplyPastTheKPointAndNeverOverflows) {
     int distance;
     std::int64_t risk, telemarkRisk;
   };
-  const Case cases[] = {{50, 5, 25},     {100, 13, 65},     {105, 25, 125},
-                        {110, 74, 370},  {115, 274, 1370}, {120, 1037, 5185}};
+  const Case cases[] = {{50, 5, 25},    {100, 13, 65},    {105, 25, 125},
+                        {110, 74, 370}, {115, 274, 1370}, {120, 1037, 5185}};
   Jump.KPoint = 100;
   for (const Case& c : cases)
     for (bool telemark : {false, true}) {

@@ -37,7 +37,8 @@ class ScriptedHost : public Host {
 
   void PollKeys() override {
     if (onPoll) onPoll();
-    if (!untaken && !script.empty() && script.front().wait && retrace >= lastTaken + *script.front().wait) Deliver();
+    if (!untaken && !script.empty() && script.front().wait && retrace >= lastTaken + *script.front().wait)
+      Deliver();
   }
   void WaitForKey() override {
     ++blockingWaits;
@@ -74,7 +75,7 @@ class ScriptedHost : public Host {
   long pausedMs = 0;
   std::vector<int> tones;
   std::int64_t lastTaken = 0;
-  bool untaken = false;  // a typed key has not been taken yet: the next one's wait has not begun
+  bool untaken = false;           // a typed key has not been taken yet: the next one's wait has not begun
   std::function<void()> onBlock;  // called at every blocking key wait
   std::function<void()> onPoll;   // called whenever the game looks for keys
 
@@ -130,7 +131,6 @@ inline std::vector<std::uint8_t> EncodePcx(const std::uint8_t* frame) {
   }
   return out;
 }
-
 
 // The fixture hill as hill `hill`'s picture file in `dir`.
 inline void WriteFixturePicture(const std::filesystem::path& dir, int hill) {

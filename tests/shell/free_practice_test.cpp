@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../jump/jump_fixture.h"
 #include "core/cp437.h"
 #include "cup/cup_state.h"
 #include "jump/jump_state.h"
 #include "shell/helpers.h"
 #include "shell/screens.h"
-#include "../jump/jump_fixture.h"
 
 namespace hop {
 namespace {
@@ -41,7 +41,7 @@ TEST_F(FreePracticeTest, TheSelectionScreenMovesPicksAndDropsAndRedrawsAfterEver
   keys.Key('+');
   Arrow(kScanUp);
   Arrow(kScanHome);
-  Arrow(kScanUp);  // already on the first hill
+  Arrow(kScanUp);          // already on the first hill
   keys.Key(' ').Key(' ');  // picked and dropped again
   keys.Key('x');           // nothing
   keys.Key(kKeyEnter);
@@ -59,7 +59,7 @@ TEST_F(FreePracticeTest, TheSelectionScreenMovesPicksAndDropsAndRedrawsAfterEver
   EXPECT_EQ(PracticeSelection, picked);
   EXPECT_EQ(LastKey, kKeyEnter);
   EXPECT_EQ(std::pair(column, row), std::pair(33, 8));  // on the "1" of the first hill
-  EXPECT_EQ(Attr(1, 1) >> 4, 3);                          // cyan all round
+  EXPECT_EQ(Attr(1, 1) >> 4, 3);                        // cyan all round
   ExpectText(17, 4, "               VAPAA HARJOITUS", 0x1F);
   ExpectText(17, 5, "              ^^^^^^^^^^^^^^^^^", 0x1F);
   ExpectText(17, 6, "   (Valitse välilyönnillä, ENTER kun valmis)"_cp, 0x1B);
@@ -96,8 +96,8 @@ TEST_F(FreePracticeTest, JumpsOnThePickedHillsPassAfterPassUntilEsc) {
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_NE(trace[i].find(R"("player":0,"jumper":51,"name":")" + Cp437ToUtf8(Roster[51]) + R"(","hill":)" +
-                            std::to_string(hills[i]) + R"(,"competition":0,"round":)" + std::to_string(i + 1) +
-                            R"(,"practice":true)"),
+                            std::to_string(hills[i]) + R"(,"competition":0,"round":)" +
+                            std::to_string(i + 1) + R"(,"practice":true)"),
               std::string::npos)
         << trace[i];
   }
@@ -117,8 +117,9 @@ TEST_F(FreePracticeTest, LeavingTheSelectionScreenWithoutAPickOrWithEscMakesNoJu
     bool pickFirstHill;
     std::uint8_t key;
   };
-  for (const Case& c : {Case{"Enter, nothing picked", false, kKeyEnter}, Case{"Esc, nothing picked", false, kKeyEsc},
-                        Case{"Esc, the first hill picked", true, kKeyEsc}}) {
+  for (const Case& c :
+       {Case{"Enter, nothing picked", false, kKeyEnter}, Case{"Esc, nothing picked", false, kKeyEsc},
+        Case{"Esc, the first hill picked", true, kKeyEsc}}) {
     SCOPED_TRACE(c.what);
     PracticeSelection.fill(true);  // left from an earlier free practice
     PracticeBest = 500;
@@ -146,7 +147,8 @@ TEST_F(FreePracticeTest, PlaysTheGameOwnHillsFromTheMainMenuWithTraceAndSnapshot
   namespace fs = std::filesystem;
   const fs::path data = fs::path(HOPLAUS_SOURCE_DIR) / "data";
   for (const auto& entry : fs::directory_iterator(data))
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename(), fs::copy_options::overwrite_existing);
+    if (entry.is_regular_file())
+      fs::copy_file(entry.path(), dir_ / entry.path().filename(), fs::copy_options::overwrite_existing);
   // The second line of a stored jump is the jump itself; its Esc closes the
   // jump screen, here Enter goes on to the next hill.
   auto jump = [&](const char* file) {
@@ -161,8 +163,8 @@ TEST_F(FreePracticeTest, PlaysTheGameOwnHillsFromTheMainMenuWithTraceAndSnapshot
                            jump("hill03-good.keys") + "<Esc><Esc>5<Enter>";
   const fs::path dump = dir_ / "dump", trace = dir_ / "run.jsonl";
   const std::string command = std::string("'") + HOPLAUS_BINARY + "' --headless --rng-constant 999 --dir '" +
-                              dir_.string() + "' --dump-dir '" + dump.string() + "' --trace '" + trace.string() +
-                              "' --keys '" + keys + "' >/dev/null 2>&1";
+                              dir_.string() + "' --dump-dir '" + dump.string() + "' --trace '" +
+                              trace.string() + "' --keys '" + keys + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
 
   std::vector<std::string> events;
@@ -174,7 +176,8 @@ TEST_F(FreePracticeTest, PlaysTheGameOwnHillsFromTheMainMenuWithTraceAndSnapshot
     const std::size_t at = event.find("\"" + key + "\":");
     if (at == std::string::npos) return std::string("missing");
     const std::size_t from = at + key.size() + 3;
-    return event.substr(from, event.find_first_of(event[from] == '[' ? "]" : ",}", from) - from + (event[from] == '['));
+    return event.substr(
+        from, event.find_first_of(event[from] == '[' ? "]" : ",}", from) - from + (event[from] == '['));
   };
   std::vector<int> distances, totals;
   for (int i = 0; i < 2; ++i) {
@@ -186,8 +189,8 @@ TEST_F(FreePracticeTest, PlaysTheGameOwnHillsFromTheMainMenuWithTraceAndSnapshot
     // The good jumps land near K, clean.
     EXPECT_NEAR(d, HillTable[hill].KPoint, 0.1 * HillTable[hill].KPoint);
     EXPECT_FALSE(fallen);
-    EXPECT_EQ(field(event, "hill") + field(event, "round") + field(event, "practice") + field(event, "cancelled") +
-                  field(event, "landing_key") + field(event, "record"),
+    EXPECT_EQ(field(event, "hill") + field(event, "round") + field(event, "practice") +
+                  field(event, "cancelled") + field(event, "landing_key") + field(event, "record"),
               std::to_string(hill) + std::to_string(i + 1) + "truefalsetruefalse");
     const testing::RuleScore rules = testing::ScoreByTheRules(d, HillTable[hill].KPoint, fallen, telemark, 2);
     std::string marks;

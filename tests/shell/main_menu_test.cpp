@@ -13,10 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
+using testing::ReadFile;
 
 // Remembers the text screen each time the game blocks for a key, and types
 // a whole line at a time, as a quick typist would.
@@ -38,16 +35,8 @@ class MainMenuTest : public testing::GameTest {
  protected:
   MainMenuTest() {
     SetHost(&recorder);
-    dir_ = fs::temp_directory_path() / ("hoplaus-menu-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const char* f : {"topten.ski", "sini.txt"}) fs::copy_file(fs::path(HOPLAUS_SOURCE_DIR) / "data" / f, dir_ / f);
-    SetGameDirectory(dir_);
-  }
-  ~MainMenuTest() override {
-    SetGameDirectory(".");
-    fs::remove_all(dir_);
+    for (const char* f : {"topten.ski", "sini.txt"})
+      fs::copy_file(fs::path(HOPLAUS_SOURCE_DIR) / "data" / f, dir_ / f);
   }
   int Run(std::string_view keys) {
     recorder.Type(keys);
@@ -60,7 +49,8 @@ class MainMenuTest : public testing::GameTest {
     for (int i = 0; i < static_cast<int>(text.size()); ++i) EXPECT_EQ(Attr(column + i, row), attr);
   }
   RecordingHost recorder;
-  fs::path dir_;
+  testing::TempGameDir tempDir_;
+  const fs::path dir_ = tempDir_.Path();
 };
 
 TEST_F(MainMenuTest, DrawsItsFourPanelsFromTheSharedData) {
@@ -103,7 +93,8 @@ TEST_F(MainMenuTest, FourPlayersFillTheirPanelWithoutScrollingIt) {
 TEST_F(MainMenuTest, LinesThatAreNotAChoiceLeaveTheMenuAsItWas) {
   EXPECT_EQ(Run("\rx\r0\r6\r-1\r2 \r99999\r"), 3);
   ASSERT_EQ(recorder.screens.size(), 8u);
-  for (std::size_t i = 1; i < recorder.screens.size(); ++i) EXPECT_EQ(recorder.screens[i], recorder.screens[0]) << i;
+  for (std::size_t i = 1; i < recorder.screens.size(); ++i)
+    EXPECT_EQ(recorder.screens[i], recorder.screens[0]) << i;
 }
 
 TEST_F(MainMenuTest, ChoiceFiveSavesAndSaysFarewellOnABlackScreen) {
@@ -125,8 +116,12 @@ TEST_F(MainMenuTest, StartUpFailuresEndWithTheirMessages) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"no save file", [&] { fs::remove(dir_ / "topten.ski"); }, {"Error #92A: Kuka on hukannut TOPTEN.SKI:n?"}},
-      {"no sine table", [&] { fs::remove(dir_ / "sini.txt"); }, {"", "Venaas...", "Error #324Y: Missäs se SINI.TXT on?"}},
+      {"no save file",
+       [&] { fs::remove(dir_ / "topten.ski"); },
+       {"Error #92A: Kuka on hukannut TOPTEN.SKI:n?"}},
+      {"no sine table",
+       [&] { fs::remove(dir_ / "sini.txt"); },
+       {"", "Venaas...", "Error #324Y: Missäs se SINI.TXT on?"}},
       {"keyboard set-up fails",
        [&] { recorder.keyRepeatWorks = false; },
        {"", "Venaas...", "Oho, tää ei nyt oikein toimi.", "yhteyden tekijään, jotta vika voidaan korjata."}},
@@ -134,8 +129,10 @@ TEST_F(MainMenuTest, StartUpFailuresEndWithTheirMessages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetConsoleDevice();
-    fs::copy_file(fs::path(HOPLAUS_SOURCE_DIR) / "data/topten.ski", dir_ / "topten.ski", fs::copy_options::overwrite_existing);
-    fs::copy_file(fs::path(HOPLAUS_SOURCE_DIR) / "data/sini.txt", dir_ / "sini.txt", fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(HOPLAUS_SOURCE_DIR) / "data/topten.ski", dir_ / "topten.ski",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(HOPLAUS_SOURCE_DIR) / "data/sini.txt", dir_ / "sini.txt",
+                  fs::copy_options::overwrite_existing);
     recorder.keyRepeatWorks = true;
     c.arrange();
     EXPECT_EQ(Run(""), 0);

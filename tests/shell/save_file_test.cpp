@@ -12,24 +12,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
+using testing::ReadFile;
 
 class SaveFileTest : public testing::GameTest {
  protected:
-  SaveFileTest() {
-    dir_ = fs::temp_directory_path() / ("hoplaus-save-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    SetGameDirectory(dir_);
-  }
-  ~SaveFileTest() override {
-    SetGameDirectory(".");
-    fs::remove_all(dir_);
-  }
   // The shipped file's 63 lines, with line n (1-based) replaced.
   static std::string ShippedWith(int n, const std::string& line) {
     std::string text = ReadFile(fs::path(HOPLAUS_SOURCE_DIR) / "data/topten.ski");
@@ -38,7 +24,8 @@ class SaveFileTest : public testing::GameTest {
     const std::size_t end = text.find("\r\n", start);
     return text.replace(start, end - start, line);
   }
-  fs::path dir_;
+  testing::TempGameDir tempDir_;
+  const fs::path dir_ = tempDir_.Path();
 };
 
 TEST_F(SaveFileTest, TheShippedFileReadsBackByteForByte) {
@@ -52,7 +39,9 @@ TEST_F(SaveFileTest, TheShippedFileReadsBackByteForByte) {
 }
 
 TEST_F(SaveFileTest, WhatTheWriterWritesTheReaderGivesBack) {
-  for (int i = 1; i <= 10; ++i) TopTen[i] = {"Nimi " + std::to_string(i), static_cast<std::uint8_t>(i * 25), static_cast<std::int16_t>(-300 + 77 * i)};
+  for (int i = 1; i <= 10; ++i)
+    TopTen[i] = {"Nimi " + std::to_string(i), static_cast<std::uint8_t>(i * 25),
+                 static_cast<std::int16_t>(-300 + 77 * i)};
   for (int h = 0; h < kHills; ++h) {
     HillTable[h].RecordHolder = std::string(15, static_cast<char>(0x80 + h));
     HillTable[h].RecordDistance = static_cast<std::int16_t>(h * 11 - 3);

@@ -75,8 +75,10 @@ void ParsePsf1(const std::vector<std::uint8_t>& d, const std::string& path, PsfF
       const unsigned u = d[at] | (d[at + 1] << 8);
       at += 2;
       if (u == 0xFFFF) break;
-      if (u == 0xFFFE) sequence = true;
-      else if (!sequence) Map(font, u, g);
+      if (u == 0xFFFE)
+        sequence = true;
+      else if (!sequence)
+        Map(font, u, g);
     }
   }
 }
@@ -140,8 +142,8 @@ std::string MakeArray(const std::string& name, int rows, const std::string& path
   if (font.width != 8)
     throw std::runtime_error(path + ": glyphs are " + std::to_string(font.width) + " pixels wide, not 8");
   if (font.height < rows)
-    throw std::runtime_error(path + ": glyphs are " + std::to_string(font.height) + " rows high, fewer than " +
-                             std::to_string(rows));
+    throw std::runtime_error(path + ": glyphs are " + std::to_string(font.height) +
+                             " rows high, fewer than " + std::to_string(rows));
   std::ostringstream out, missing;
   int missingCount = 0;
   out << "// " << path << ": " << font.glyphs.size() << " glyphs of 8x" << font.height << ", top " << rows

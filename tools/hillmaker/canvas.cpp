@@ -53,7 +53,8 @@ void Canvas::Line(Point a, Point b, int width, std::uint8_t colour) {
 
 void Canvas::Ellipse(double cx, double cy, double rx, double ry, std::uint8_t colour, int maxY) {
   if (rx <= 0 || ry <= 0) return;
-  for (int y = static_cast<int>(std::floor(cy - ry)); y <= std::min(maxY, static_cast<int>(std::ceil(cy + ry))); ++y) {
+  for (int y = static_cast<int>(std::floor(cy - ry));
+       y <= std::min(maxY, static_cast<int>(std::ceil(cy + ry))); ++y) {
     const double v = (y + 0.5 - cy) / ry;
     if (v * v > 1) continue;
     const double half = rx * std::sqrt(1 - v * v);

@@ -38,7 +38,8 @@ class Canvas {
 
  private:
   void Set(int x, int y, std::uint8_t colour) {
-    if (y >= clipTop_[static_cast<std::size_t>(x)]) pixels_[static_cast<std::size_t>(y * kWidth + x)] = colour;
+    if (y >= clipTop_[static_cast<std::size_t>(x)])
+      pixels_[static_cast<std::size_t>(y * kWidth + x)] = colour;
   }
 
   std::array<std::uint8_t, kWidth * kHeight> pixels_{};

@@ -16,8 +16,8 @@ struct HillPlace {
   int hill = 0;
   int kPoint = 0;  // metres
   double distanceFactor = 1;
-  int edgeX = 0;   // the FootPoint's column at the take-off edge (world x 0)
-  int inrunY = 0;  // the FootPoint's row on the in-run (world y 0)
+  int edgeX = 0;               // the FootPoint's column at the take-off edge (world x 0)
+  int inrunY = 0;              // the FootPoint's row on the in-run (world y 0)
   std::array<int, 4> kLine{};  // x1, y1, x2, y2
   int startTextX = 0, startTextY = 0;
   hop::Rgb6 sky;

@@ -38,7 +38,8 @@ inline std::vector<std::string> CheckFileLayout(const std::vector<std::uint8_t>&
   if (file.size() < 128 + 769) return {"too short for a header and a palette"};
   if (file[0] != 10 || file[2] != 1 || file[3] != 8 || file[65] != 1)
     problems.push_back("not a run-length encoded 8-bit PCX of one plane");
-  if (word(4) != 0 || word(6) != 0 || word(8) != kW - 1 || word(10) != kH - 1) problems.push_back("not 320×200");
+  if (word(4) != 0 || word(6) != 0 || word(8) != kW - 1 || word(10) != kH - 1)
+    problems.push_back("not 320×200");
   if (word(66) != kW) problems.push_back("not 320 bytes a line");
   std::size_t p = 128, n = 0;
   while (n < static_cast<std::size_t>(kW * kH) && p < file.size()) {
@@ -152,8 +153,8 @@ inline std::vector<std::string> CheckInrun(const Screen& s, const HillPlace& h) 
 // the screen, never rising, ground all the way below it, with snow deep
 // enough that a flight cannot pass through it between two frames. (Sky
 // above it is rule 5's.)
-inline std::vector<std::string> CheckSlope(const Screen& s, const HillPlace& h, const std::array<int, kW>& surface,
-                                           int snowDepth) {
+inline std::vector<std::string> CheckSlope(const Screen& s, const HillPlace& h,
+                                           const std::array<int, kW>& surface, int snowDepth) {
   std::vector<std::string> problems;
   int previous = h.inrunY;
   for (int x = h.edgeX; x < kW; ++x) {
@@ -216,8 +217,8 @@ inline std::vector<std::string> CheckKLine(const Screen& prepared, const HillPla
     while (y > 0 && IsGroundColour(PixelOf(prepared, x, y - 1))) --y;
     const int d = h.DistanceAt(x, y);
     if (std::abs(d - h.kPoint) > 3)
-      problems.push_back("a landing on the K-line at " + At(x, y) + " measures " + std::to_string(d) + " m, K is " +
-                         std::to_string(h.kPoint));
+      problems.push_back("a landing on the K-line at " + At(x, y) + " measures " + std::to_string(d) +
+                         " m, K is " + std::to_string(h.kPoint));
   }
   if (crossings == 0) problems.push_back("the snow surface does not run under the K-line");
   return problems;
@@ -225,8 +226,9 @@ inline std::vector<std::string> CheckKLine(const Screen& prepared, const HillPla
 
 // Rule 5: sky wherever the figure can be, and under the texts the jump
 // screen writes with a sky background.
-inline std::vector<std::string> CheckClear(const Screen& s, const HillPlace& h, const std::array<int, kW>& surface,
-                                           const Corridor& c, int margin) {
+inline std::vector<std::string> CheckClear(const Screen& s, const HillPlace& h,
+                                           const std::array<int, kW>& surface, const Corridor& c,
+                                           int margin) {
   std::vector<std::string> problems;
   struct Region {
     std::string what;
@@ -262,7 +264,8 @@ inline std::vector<std::string> CheckClear(const Screen& s, const HillPlace& h, 
   clear(28 * 8, 12 * 8, 39 * 8 - 1, 13 * 8 - 1, "the new record's line");
   clear(29 * 8, 14 * 8, 39 * 8 - 1, 15 * 8 - 1, "the old record's line");
   for (const Region& r : regions)
-    problems.push_back(r.what + " is not sky in " + std::to_string(r.count) + " pixels, the first at " + At(r.x, r.y));
+    problems.push_back(r.what + " is not sky in " + std::to_string(r.count) + " pixels, the first at " +
+                       At(r.x, r.y));
   return problems;
 }
 
@@ -284,7 +287,9 @@ inline PictureReport CheckPicture(JumpLab& lab, int hill, const std::vector<std:
   const HillPlace place(hill);
   const Corridor corridor = FlightCorridor(lab);
   const auto surface = SurfaceOf(lab.Picture(), place);
-  auto add = [&](std::vector<std::string> more) { r.problems.insert(r.problems.end(), more.begin(), more.end()); };
+  auto add = [&](std::vector<std::string> more) {
+    r.problems.insert(r.problems.end(), more.begin(), more.end());
+  };
   add(CheckInrun(lab.Picture(), place));
   add(CheckSlope(lab.Picture(), place, surface, corridor.steepestFall + 1));
   add(CheckKLine(lab.Screen(), place, surface));

@@ -70,7 +70,8 @@ inline void CheckPresses(const Presses& presses) {
   int free = 0;
   for (const Press& p : presses) {
     KeyOf(p.key);
-    if (p.frame < free) throw std::invalid_argument("a press in frame " + std::to_string(p.frame) + " comes too soon");
+    if (p.frame < free)
+      throw std::invalid_argument("a press in frame " + std::to_string(p.frame) + " comes too soon");
     free = NextFreeFrame(p);
   }
 }
@@ -109,10 +110,14 @@ inline Presses PressesOf(const std::string& script) {
   int taken = 0;
   for (std::size_t i = 1; i + 1 < keys.size(); ++i) {
     const hop::ScriptKey& k = keys[i];
-    if (k.timing != Timing::Wait) throw std::invalid_argument("a press in a jump's script is timed with <wait N>");
+    if (k.timing != Timing::Wait)
+      throw std::invalid_argument("a press in a jump's script is timed with <wait N>");
     char key = static_cast<char>(k.key.ch);
     if (k.key.ch == 0) {
-      key = k.key.scan == hop::kScanUp ? 'U' : k.key.scan == hop::kScanLeft ? 'L' : k.key.scan == hop::kScanRight ? 'R' : 0;
+      key = k.key.scan == hop::kScanUp      ? 'U'
+            : k.key.scan == hop::kScanLeft  ? 'L'
+            : k.key.scan == hop::kScanRight ? 'R'
+                                            : 0;
     }
     Press p{taken + static_cast<int>(k.retraces), key};
     KeyOf(p.key);
@@ -125,19 +130,19 @@ inline Presses PressesOf(const std::string& script) {
 
 // What became of a jump.
 struct Flight {
-  int distance = 0;      // metres, as the game measured
-  bool onSnow = false;   // the ski tail came down on the snow or the K-line, not below the screen
-  bool clean = false;    // the judges saw a landing, not a fall
+  int distance = 0;     // metres, as the game measured
+  bool onSnow = false;  // the ski tail came down on the snow or the K-line, not below the screen
+  bool clean = false;   // the judges saw a landing, not a fall
   bool landingKey = false;
   bool telemark = false;
-  double bodyAngle = 0;   // at touch-down
-  double slopeAngle = 0;  // as the game's slope scan found it
-  double riseSpeed = 0;   // from the take-off; it does not change in the air
-  double speedFactor = 0; // at the end of the flight
+  double bodyAngle = 0;         // at touch-down
+  double slopeAngle = 0;        // as the game's slope scan found it
+  double riseSpeed = 0;         // from the take-off; it does not change in the air
+  double speedFactor = 0;       // at the end of the flight
   bool pushedTooEarly = false;  // the take-off struck the too-early penalty
-  int frames = 0;         // frames of the in-run and flight loop
-  int edgeFrame = -1;     // the first frame past the take-off edge
-  hop::ScreenPoint foot;  // the ski tail's probe point in the last frame
+  int frames = 0;               // frames of the in-run and flight loop
+  int edgeFrame = -1;           // the first frame past the take-off edge
+  hop::ScreenPoint foot;        // the ski tail's probe point in the last frame
   // FigureAnchor and BodyAngle of every frame, when asked for.
   struct At {
     hop::ScreenPoint anchor;

@@ -90,7 +90,8 @@ void MarkCorridor(Rgb8Image& image, int scale, const Corridor& c) {
     if (y < 0 || y >= kHeight) continue;
     for (int dy = 0; dy < scale; ++dy)
       for (int dx = 0; dx < scale; ++dx) {
-        std::uint8_t* p = &image.rgb[static_cast<std::size_t>(((y * scale + dy) * image.width + x * scale + dx) * 3)];
+        std::uint8_t* p =
+            &image.rgb[static_cast<std::size_t>(((y * scale + dy) * image.width + x * scale + dx) * 3)];
         p[0] = 255, p[1] = 0, p[2] = 255;
       }
   }
@@ -101,7 +102,8 @@ int Build(const Options& o) {
   std::vector<Rgb8Image> sheet;
   bool ok = true;
   for (int hill : HillsOf(o)) {
-    const PaintedHill h = PaintHill(ReadDescription(o.hills / Numbered("hill%02d.txt", hill)), HillPlace(hill));
+    const PaintedHill h =
+        PaintHill(ReadDescription(o.hills / Numbered("hill%02d.txt", hill)), HillPlace(hill));
     const std::vector<std::uint8_t> pcx = EncodePcx(h.picture, h.palette);
     const std::string file = hop::PictureFileName(hill);
     std::ofstream(o.out / file, std::ios::binary)
@@ -215,16 +217,26 @@ Options ParseOptions(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
       return args[++i];
     };
-    if (a == "--hills") o.hills = value();
-    else if (a == "--out") o.out = value();
-    else if (a == "--preview") o.preview = value();
-    else if (a == "--jumps") o.jumps = value();
-    else if (a == "--hill") o.only = std::stoi(value());
-    else if (a == "--effort") o.effort = std::stod(value());
-    else if (a == "--keys") o.script = value();
-    else if (a == "--write") o.write = true;
-    else if (o.command.empty() && !a.empty() && a[0] != '-') o.command = a;
-    else throw std::invalid_argument("unknown argument " + a);
+    if (a == "--hills")
+      o.hills = value();
+    else if (a == "--out")
+      o.out = value();
+    else if (a == "--preview")
+      o.preview = value();
+    else if (a == "--jumps")
+      o.jumps = value();
+    else if (a == "--hill")
+      o.only = std::stoi(value());
+    else if (a == "--effort")
+      o.effort = std::stod(value());
+    else if (a == "--keys")
+      o.script = value();
+    else if (a == "--write")
+      o.write = true;
+    else if (o.command.empty() && !a.empty() && a[0] != '-')
+      o.command = a;
+    else
+      throw std::invalid_argument("unknown argument " + a);
   }
   if (o.only >= kHills) throw std::invalid_argument("hills are 0 … 14");
   return o;

@@ -15,7 +15,7 @@ namespace {
 // The colours whose index the game draws with; every description names
 // them. Other colour names get the indices from 16 up.
 const std::map<std::string, std::uint8_t> kRoleColours = {
-    {"panel", 1}, {"legs", 2}, {"kline", 6}, {"text", 7},
+    {"panel", 1}, {"legs", 2},  {"kline", 6},  {"text", 7},
     {"skis", 10}, {"snow", 11}, {"trail", 12}, {"white", 15},
 };
 constexpr std::uint8_t kSky = 0;
@@ -33,7 +33,9 @@ class Rng {
     return state_;
   }
   // lo … hi inclusive
-  int Range(int lo, int hi) { return hi <= lo ? lo : lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hi - lo + 1)); }
+  int Range(int lo, int hi) {
+    return hi <= lo ? lo : lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hi - lo + 1));
+  }
   double Unit() { return (Next() & 0xffffff) / double(0x1000000); }
 
  private:
@@ -73,8 +75,8 @@ class Spline {
     const double h = p_[i + 1].x - p_[i].x;
     const double t = (x - p_[i].x) / h;
     const double t2 = t * t, t3 = t2 * t;
-    return (2 * t3 - 3 * t2 + 1) * p_[i].y + (t3 - 2 * t2 + t) * h * m_[i] + (-2 * t3 + 3 * t2) * p_[i + 1].y +
-           (t3 - t2) * h * m_[i + 1];
+    return (2 * t3 - 3 * t2 + 1) * p_[i].y + (t3 - 2 * t2 + t) * h * m_[i] +
+           (-2 * t3 + 3 * t2) * p_[i + 1].y + (t3 - t2) * h * m_[i + 1];
   }
   double Start() const { return p_.front().x; }
 
@@ -96,7 +98,8 @@ class Painter {
       Do(c);
     }
     for (const auto& [name, index] : kRoleColours)
-      if (!colours_.count(name)) throw DescriptionError(d_.file.string() + ": the colour \"" + name + "\" is not given");
+      if (!colours_.count(name))
+        throw DescriptionError(d_.file.string() + ": the colour \"" + name + "\" is not given");
     return std::move(out_);
   }
 
@@ -209,7 +212,8 @@ class Painter {
       if (p[i].x <= p[i - 1].x) Fail("points must go from left to right");
       // Under the take-off table it may do as it likes; from the edge on
       // every jumper must slide down it.
-      if (p[i].y < p[i - 1].y && p[i - 1].x >= out_.place.edgeX) Fail("the surface must not rise after the edge");
+      if (p[i].y < p[i - 1].y && p[i - 1].x >= out_.place.edgeX)
+        Fail("the surface must not rise after the edge");
     }
     if (p.back().x < kWidth - 1) Fail("the surface must reach the right edge (x 319)");
     const Spline f(p);
@@ -233,7 +237,8 @@ class Painter {
   void DoLine() {
     const std::vector<Point> p = Points(2);
     if (p.size() < 2) Fail("needs at least two points");
-    for (std::size_t i = 0; i + 1 < p.size(); ++i) out_.picture.Line(p[i], p[i + 1], Int(Arg(1)), Colour(Arg(0)));
+    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+      out_.picture.Line(p[i], p[i + 1], Int(Arg(1)), Colour(Arg(0)));
   }
   // ellipse C cx cy rx ry
   void DoEllipse() {
@@ -368,7 +373,8 @@ class Painter {
     }
     for (int i = 0; i <= n; ++i) {
       const int base = Row(Arg(3), x1 + i);
-      const int y0 = static_cast<int>(std::lround(std::clamp(h[static_cast<std::size_t>(i)], double(top), double(base))));
+      const int y0 = static_cast<int>(
+          std::lround(std::clamp(h[static_cast<std::size_t>(i)], double(top), double(base))));
       for (int y = y0; y <= base; ++y) out_.picture.Plot(x1 + i, y, (cap && y < capRow) ? *cap : colour);
     }
   }
@@ -408,7 +414,9 @@ class Painter {
       const int w = rng.Range(5, 10), hgt = rng.Range(3, 6), base = Row(Arg(4), x);
       out_.picture.Rect(x, base - hgt + 1, x + w - 1, base, wall);
       const int peak = (w + 1) / 2;
-      for (int r = 0; r < peak; ++r) out_.picture.Rect(x + peak - 1 - r, base - hgt - peak + 1 + r, x + w - peak + r, base - hgt - peak + 1 + r, roof);
+      for (int r = 0; r < peak; ++r)
+        out_.picture.Rect(x + peak - 1 - r, base - hgt - peak + 1 + r, x + w - peak + r,
+                          base - hgt - peak + 1 + r, roof);
       if (window) {
         out_.picture.Plot(x + 1 + rng.Range(0, w / 2 - 1), base - hgt + 2, *window);
         if (rng.Range(0, 1)) out_.picture.Plot(x + w - 2, base - 1, *window);
@@ -428,7 +436,8 @@ class Painter {
     for (std::size_t i = 5; i < cmd_->args.size(); ++i) coats.push_back(Colour(Arg(i)));
     for (int x = Int(Arg(0)); x <= x2; x += rng.Range(2, 3)) {
       const int base = Row(Arg(2), x), tall = rng.Range(3, 4);
-      const std::uint8_t coat = coats[static_cast<std::size_t>(rng.Range(0, static_cast<int>(coats.size()) - 1))];
+      const std::uint8_t coat =
+          coats[static_cast<std::size_t>(rng.Range(0, static_cast<int>(coats.size()) - 1))];
       out_.picture.Rect(x, base - tall + 2, x, base, coat);
       out_.picture.Plot(x, base - tall + 1, heads);
     }
@@ -482,7 +491,9 @@ class Painter {
     const int width = Int(Arg(1));
     const Point tl = PointOf(Arg(2)), tr = PointOf(Arg(3)), br = PointOf(Arg(4)), bl = PointOf(Arg(5));
     const int bays = std::max(1, Int(Arg(6)));
-    auto lerp = [](Point a, Point b, double t) { return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+    auto lerp = [](Point a, Point b, double t) {
+      return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    };
     out_.picture.Line(tl, bl, width, colour);
     out_.picture.Line(tr, br, width, colour);
     for (int i = 0; i <= bays; ++i) {

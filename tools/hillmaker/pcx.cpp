@@ -21,7 +21,7 @@ std::vector<std::uint8_t> EncodePcx(const Canvas& picture, const std::array<hop:
   Put16(out, 10, kHeight - 1);
   Put16(out, 12, kWidth);
   Put16(out, 14, kHeight);
-  out[65] = 1;  // planes
+  out[65] = 1;             // planes
   Put16(out, 66, kWidth);  // bytes per line
   Put16(out, 68, 1);       // colour palette
 

@@ -98,8 +98,10 @@ Found BestJump(JumpLab& lab, int kPoint, double effort, unsigned seed) {
         next[0].frame += uniform(-1, 1);
       } else if (next.size() > 1) {
         Press& p = next[static_cast<std::size_t>(uniform(1, static_cast<int>(next.size()) - 1))];
-        if (what == 3) p.key = p.key == 'R' ? 'L' : 'R';
-        else p.frame += uniform(-6, 6);
+        if (what == 3)
+          p.key = p.key == 'R' ? 'L' : 'R';
+        else
+          p.frame += uniform(-6, 6);
       }
       next = sorted(next);
       const int s = score(next);

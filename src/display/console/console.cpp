@@ -98,9 +98,7 @@ void PutByte(std::uint8_t ch) {
   const Box w = ActiveWindow();
   KeepCursorInside(w);
   switch (ch) {
-    case '\r':
-      c.x = 1;
-      return;
+    case '\r': c.x = 1; return;
     case '\n':
       c.x = 1;
       NewLine(w);
@@ -108,10 +106,8 @@ void PutByte(std::uint8_t ch) {
     case '\b':
       if (c.x > 1) --c.x;
       return;
-    case '\a':
-      return;
-    default:
-      break;
+    case '\a': return;
+    default: break;
   }
   PutCell(w.left + c.x - 1, w.top + c.y - 1, ch);
   if (c.x < w.Width()) {
@@ -155,7 +151,8 @@ void ResetTextScreen() {
 }
 
 void SetWindow(int left, int top, int right, int bottom) {
-  if (left < 1 || left > right || right > kTextColumns || top < 1 || top > bottom || bottom > kTextRows) return;
+  if (left < 1 || left > right || right > kTextColumns || top < 1 || top > bottom || bottom > kTextRows)
+    return;
   TextConsole& c = gConsole;
   c.left = left;
   c.top = top;

@@ -44,7 +44,8 @@ ScreenText CurrentScreenText() {
   s.graphics = Vga().open || con.graphics;
   if (s.graphics) {
     for (int r = 0; r < kGraphicsTextRows; ++r)
-      AppendRow(s, &con.graphicsCells[static_cast<std::size_t>(r * kGraphicsTextColumns)], kGraphicsTextColumns);
+      AppendRow(s, &con.graphicsCells[static_cast<std::size_t>(r * kGraphicsTextColumns)],
+                kGraphicsTextColumns);
   } else {
     for (int r = 0; r < kTextRows; ++r)
       AppendRow(s, &con.cells[static_cast<std::size_t>(r * kTextColumns)], kTextColumns);
@@ -81,15 +82,16 @@ bool WritePng(const std::filesystem::path& file, int width, int height, const st
     return false;
   }
   std::vector<png_const_bytep> rows(static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = rgb + static_cast<std::size_t>(y) * width * 3;
+  for (int y = 0; y < height; ++y)
+    rows[static_cast<std::size_t>(y)] = rgb + static_cast<std::size_t>(y) * width * 3;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     std::fclose(fp);
     return false;
   }
   png_init_io(png, fp);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(height));
   png_write_end(png, nullptr);
@@ -97,7 +99,8 @@ bool WritePng(const std::filesystem::path& file, int width, int height, const st
   return std::fclose(fp) == 0;
 }
 
-bool WriteSnapshot(const std::filesystem::path& dir, int number, std::int64_t retrace, std::string_view reason) {
+bool WriteSnapshot(const std::filesystem::path& dir, int number, std::int64_t retrace,
+                   std::string_view reason) {
   char stem[16];
   std::snprintf(stem, sizeof stem, "%04d", number);
   const ScreenText s = CurrentScreenText();

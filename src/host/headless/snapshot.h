@@ -27,6 +27,7 @@ bool WritePng(const std::filesystem::path& file, int width, int height, const st
 // Writes snapshot `number` (from 1) into `dir` and appends its index.tsv
 // line. reason: "key" or "exit". Returns false (after writing what it could)
 // when a file cannot be written.
-bool WriteSnapshot(const std::filesystem::path& dir, int number, std::int64_t retrace, std::string_view reason);
+bool WriteSnapshot(const std::filesystem::path& dir, int number, std::int64_t retrace,
+                   std::string_view reason);
 
 }  // namespace hop
