@@ -16,6 +16,7 @@
 #include "display/render.h"
 #include "display/vga/vga.h"
 #include "host/key_script.h"
+#include "host/sdl/screen_scaler.h"
 
 namespace hop {
 
@@ -221,10 +222,39 @@ std::vector<std::string_view> Characters(std::string_view utf8) {
   return out;
 }
 
+// A texture of the renderer, made again when its size changes.
+struct SizedTexture {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+
+  SDL_Texture* Sized(SDL_Renderer* renderer, Uint32 format, int access, int w, int h) {
+    if (!texture || width != w || height != h) {
+      Destroy();
+      texture = SDL_CreateTexture(renderer, format, access, w, h);
+      width = w;
+      height = h;
+    }
+    return texture;
+  }
+  void Destroy() {
+    if (texture) SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
+};
+
+bool IsSoftwareRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 class WindowHost final : public Host {
  public:
   WindowHost(SDL_Window* window, SDL_Renderer* renderer)
-      : window_(window), renderer_(renderer), player_(CommandLineKeyScript()), start_(Clock::now()) {
+      : window_(window),
+        renderer_(renderer),
+        softwareRenderer_(IsSoftwareRenderer(renderer)),
+        player_(CommandLineKeyScript()),
+        start_(Clock::now()) {
     speaker_.emplace();
     SDL_StartTextInput();
     SetKeyRepeat(500, 10.9);
@@ -396,27 +426,24 @@ class WindowHost final : public Host {
     presentedAt_ = RetraceAt(now);
     presentedBlink_ = BlinkVisible(now);
     const bool cursor = Console().lineInput && !Vga().open && presentedBlink_;
-    const RenderedImage img = RenderScreen(presentedBlink_, cursor);
-    if (!screen_ || img.width != screenWidth_ || img.height != screenHeight_) {
-      if (screen_) SDL_DestroyTexture(screen_);
-      screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, img.width,
-                                  img.height);
-      if (!screen_) return;
-      SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
-      screenWidth_ = img.width;
-      screenHeight_ = img.height;
+    picture_ = RenderScreen(presentedBlink_, cursor);
+    if (!softwareRenderer_) {
+      SDL_Texture* screen = screen_.Sized(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                          picture_.width, picture_.height);
+      if (!screen) return;
+      SDL_SetTextureScaleMode(screen, SDL_ScaleModeNearest);
+      SDL_UpdateTexture(screen, nullptr, picture_.rgb.data(), picture_.width * 3);
     }
-    SDL_UpdateTexture(screen_, nullptr, img.rgb.data(), img.width * 3);
     Redraw();
     pace_.PictureShown(Clock::now() - now);
   }
 
-  // Shows the screen texture again (after a resize or an expose), stretched
-  // to a 4:3 area in the middle of the window. The screen is first enlarged
-  // by whole dots to just above that area, then smoothed down to it, so that
+  // Shows the picture again (also after a resize or an expose), stretched to
+  // a 4:3 area in the middle of the window. The screen is first enlarged by
+  // whole dots to just above that area, then smoothed down to it, so that
   // every dot keeps its size and edges stay sharp.
   void Redraw() {
-    if (closed_ || !screen_) return;
+    if (closed_ || picture_.width == 0) return;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     SDL_Rect area{0, 0, outW, outW * 3 / 4};
@@ -427,27 +454,44 @@ class WindowHost final : public Host {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderClear(renderer_);
     if (area.w > 0 && area.h > 0) {
-      const int fx = std::max(1, (area.w + screenWidth_ - 1) / screenWidth_);
-      const int fy = std::max(1, (area.h + screenHeight_ - 1) / screenHeight_);
-      SDL_Texture* source = screen_;
-      if ((fx * screenWidth_ != area.w || fy * screenHeight_ != area.h) && SDL_RenderTargetSupported(renderer_)) {
-        const int w = fx * screenWidth_, h = fy * screenHeight_;
-        if (!large_ || largeWidth_ != w || largeHeight_ != h) {
-          if (large_) SDL_DestroyTexture(large_);
-          large_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
-          if (large_) SDL_SetTextureScaleMode(large_, SDL_ScaleModeLinear);
-          largeWidth_ = w;
-          largeHeight_ = h;
-        }
-        if (large_ && SDL_SetRenderTarget(renderer_, large_) == 0) {
-          SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
-          SDL_SetRenderTarget(renderer_, nullptr);
-          source = large_;
-        }
+      if (softwareRenderer_) {
+        DrawEnlargedHere(area);
+      } else {
+        DrawEnlargedByRenderer(area);
       }
-      SDL_RenderCopy(renderer_, source, nullptr, &area);
     }
     SDL_RenderPresent(renderer_);
+  }
+
+  // SDL's software renderer would enlarge and smooth in two passes; done
+  // here in one, the picture is copied into the window dot for dot.
+  void DrawEnlargedHere(const SDL_Rect& area) {
+    SDL_Texture* enlarged =
+        enlarged_.Sized(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
+    void* dots = nullptr;
+    int pitch = 0;
+    if (!enlarged || SDL_LockTexture(enlarged, nullptr, &dots, &pitch) != 0) return;
+    scaler_.Scale(picture_, static_cast<std::uint32_t*>(dots), pitch / 4, area.w, area.h);
+    SDL_UnlockTexture(enlarged);
+    SDL_RenderCopy(renderer_, enlarged, nullptr, &area);
+  }
+
+  void DrawEnlargedByRenderer(const SDL_Rect& area) {
+    SDL_Texture* source = screen_.texture;
+    if (!source) return;
+    const int fx = std::max(1, (area.w + picture_.width - 1) / picture_.width);
+    const int fy = std::max(1, (area.h + picture_.height - 1) / picture_.height);
+    if ((fx * picture_.width != area.w || fy * picture_.height != area.h) && SDL_RenderTargetSupported(renderer_)) {
+      SDL_Texture* large = enlarged_.Sized(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                           fx * picture_.width, fy * picture_.height);
+      if (large && SDL_SetRenderTarget(renderer_, large) == 0) {
+        SDL_SetTextureScaleMode(large, SDL_ScaleModeLinear);
+        SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        source = large;
+      }
+    }
+    SDL_RenderCopy(renderer_, source, nullptr, &area);
   }
 
   void ToggleFullScreen() {
@@ -462,9 +506,8 @@ class WindowHost final : public Host {
     SDL_StopTextInput();
     closed_ = true;
     speaker_.reset();
-    if (large_) SDL_DestroyTexture(large_);
-    if (screen_) SDL_DestroyTexture(screen_);
-    large_ = screen_ = nullptr;
+    enlarged_.Destroy();
+    screen_.Destroy();
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     renderer_ = nullptr;
@@ -620,10 +663,11 @@ class WindowHost final : public Host {
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
-  SDL_Texture* screen_ = nullptr;  // the emulated screen, dot for dot
-  int screenWidth_ = 0, screenHeight_ = 0;
-  SDL_Texture* large_ = nullptr;  // it enlarged by whole dots
-  int largeWidth_ = 0, largeHeight_ = 0;
+  const bool softwareRenderer_;
+  RenderedImage picture_;  // the emulated screen, as last shown
+  SizedTexture screen_;    // it, dot for dot, for a renderer that enlarges it
+  SizedTexture enlarged_;  // it enlarged
+  ScreenScaler scaler_;
   std::optional<Speaker> speaker_;
   PaceReport pace_;
   KeyScriptPlayer player_;
