@@ -11,7 +11,8 @@
 //   the game falls behind, as soon as it is whole again.
 // - Drawing: the system's renderer, but SDL's own software renderer where
 //   OpenGL is itself drawn in software (a virtual machine, Xvfb), which is
-//   several times faster there. SDL_RENDER_DRIVER chooses one by hand.
+//   several times faster there; the picture is then enlarged in one pass by
+//   the host's ScreenScaler. SDL_RENDER_DRIVER chooses a renderer by hand.
 //   HOPLAUS_PACE_REPORT=1 reports on stderr, as the program ends, the frames
 //   shown, the retraces they took and what showing a picture cost.
 // - The keyboard: typed characters arrive as their code page 437 bytes,
