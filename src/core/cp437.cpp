@@ -65,35 +65,11 @@ std::string Cp437ToUtf8(std::string_view bytes) {
 std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    char32_t c;
-    std::size_t len;
-    if (b < 0x80) {
-      c = b;
-      len = 1;
-    } else if ((b & 0xE0) == 0xC0) {
-      c = b & 0x1F;
-      len = 2;
-    } else if ((b & 0xF0) == 0xE0) {
-      c = b & 0x0F;
-      len = 3;
-    } else if ((b & 0xF8) == 0xF0) {
-      c = b & 0x07;
-      len = 4;
-    } else
-      return std::nullopt;
-    if (i + len > utf8.size()) return std::nullopt;
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto cb = static_cast<unsigned char>(utf8[i + k]);
-      if ((cb & 0xC0) != 0x80) return std::nullopt;
-      c = (c << 6) | (cb & 0x3F);
-    }
-    i += len;
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      continue;
-    }
-    const auto byte = UnicodeToCp437(c);
+    const auto decoded = DecodeUtf8(utf8, i);
+    if (!decoded) return std::nullopt;
+    i += decoded->length;
+    const auto byte =
+        decoded->code < 0x80 ? static_cast<std::uint8_t>(decoded->code) : UnicodeToCp437(decoded->code);
     if (!byte) return std::nullopt;
     out.push_back(static_cast<char>(*byte));
   }

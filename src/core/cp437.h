@@ -24,6 +24,41 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // character code page 437 has no byte for.
 std::optional<std::string> Utf8ToCp437(std::string_view utf8);
 
+// One UTF-8 character of s at byte i: its code point and its length in
+// bytes; nothing when the bytes there are not well-formed UTF-8.
+struct Utf8Char {
+  char32_t code;
+  std::size_t length;
+};
+constexpr std::optional<Utf8Char> DecodeUtf8(std::string_view s, std::size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  if (b < 0x80) return Utf8Char{b, 1};
+  char32_t c = 0;
+  std::size_t length = 0;
+  if ((b & 0xE0) == 0xC0) {
+    c = b & 0x1F;
+    length = 2;
+  } else if ((b & 0xF0) == 0xE0) {
+    c = b & 0x0F;
+    length = 3;
+  } else if ((b & 0xF8) == 0xF0) {
+    c = b & 0x07;
+    length = 4;
+  } else {
+    return std::nullopt;
+  }
+  if (i + length > s.size()) return std::nullopt;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto cb = static_cast<unsigned char>(s[i + k]);
+    if ((cb & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (cb & 0x3F);
+  }
+  // Overlong forms, surrogates and code points past Unicode are not UTF-8.
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  return Utf8Char{c, length};
+}
+
 namespace detail {
 constexpr char32_t kHigh[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
@@ -53,26 +88,13 @@ struct Utf8Literal {
   // Decodes the UTF-8 text; returns the number of code page 437 bytes
   // (compile error when a character has none).
   constexpr std::size_t Convert(char* out) const {
+    const std::string_view text(chars, N - 1);
     std::size_t n = 0;
-    for (std::size_t i = 0; i + 1 < N;) {
-      auto b = static_cast<unsigned char>(chars[i]);
-      char32_t c;
-      int len;
-      if (b < 0x80) {
-        c = b;
-        len = 1;
-      } else if ((b & 0xE0) == 0xC0) {
-        c = b & 0x1F;
-        len = 2;
-      } else if ((b & 0xF0) == 0xE0) {
-        c = b & 0x0F;
-        len = 3;
-      } else {
-        c = b & 0x07;
-        len = 4;
-      }
-      for (int k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(chars[i + k]) & 0x3F);
-      i += len;
+    for (std::size_t i = 0; i < text.size();) {
+      const auto decoded = DecodeUtf8(text, i);
+      if (!decoded) throw "the text is not UTF-8";
+      const char32_t c = decoded->code;
+      i += decoded->length;
       int v = ToCp437(c);
       if (v < 0) throw "character without a code page 437 byte";
       if (out) out[n] = static_cast<char>(v);

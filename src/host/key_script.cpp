@@ -38,34 +38,13 @@ std::optional<std::size_t> Decode(std::string_view s, Decoded& out) {
     return out.chars.size();
   };
   while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int len;
-    char32_t c;
-    if (b < 0x80) {
-      c = b;
-      len = 1;
-    } else if ((b & 0xE0) == 0xC0) {
-      c = b & 0x1F;
-      len = 2;
-    } else if ((b & 0xF0) == 0xE0) {
-      c = b & 0x0F;
-      len = 3;
-    } else if ((b & 0xF8) == 0xF0) {
-      c = b & 0x07;
-      len = 4;
-    } else
-      return bad();
-    if (i + static_cast<std::size_t>(len) > s.size()) return bad();
-    for (int k = 1; k < len; ++k) {
-      const auto cb = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-      if ((cb & 0xC0) != 0x80) return bad();
-      c = (c << 6) | (cb & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return bad();
+    const auto decoded = DecodeUtf8(s, i);
+    if (!decoded) return bad();
+    const char32_t c = decoded->code;
+    const std::size_t len = decoded->length;
     out.chars.push_back(c);
     out.bytePos.push_back(i);
-    i += static_cast<std::size_t>(len);
+    i += len;
   }
   out.bytePos.push_back(s.size());
   return std::nullopt;
