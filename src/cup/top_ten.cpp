@@ -5,6 +5,7 @@
 #include "display/console/console.h"
 #include "shell/game_data.h"
 #include "shell/helpers.h"
+#include "shell/main_menu.h"
 
 namespace hop {
 
@@ -35,25 +36,8 @@ void ShowTopTen(int player) {
   SetBackColour(3);
   SetTextColour(15);
   ClearWindow();
-  MoveCursor(1, 2);
-  WriteLine("  Kymmenen kauneinta - Pemmari TopTen");
-  SetTextColour(14);
-  WriteLine();
-  WriteLine("     Nimi              Sija    Tulos");
-  WriteLine("  ----------------------------------");
   const TopTenEntry mine{Roster[jumper], PlayerRank[player], CupPoints[jumper]};
-  for (int e = 1; e <= kTopTenEntries; ++e) {
-    SetTextColour(TopTen[e] == mine ? 15 : 14);
-    MoveCursor(1, e + 5);
-    WriteText("  ");
-    WriteText(e);
-    WriteText(". ");
-    WriteText(TopTen[e].Name);
-    MoveCursor(25, e + 5);
-    WriteText(static_cast<int>(TopTen[e].Place));
-    MoveCursor(32, e + 5);
-    WriteText(static_cast<int>(TopTen[e].Points));
-  }
+  WriteTopTenTable(&mine);
   WriteLine();
   WriteLine();
   SetTextColour(31);  // blinking white

@@ -51,16 +51,7 @@ void StartUpSetup() {
   LoadSineFile();
 }
 
-void DrawMainMenu() {
-  SetWindow(1, 1, 80, 25);
-  SetBackColour(1);
-  ClearWindow();
-
-  // The top ten.
-  SetWindow(40, 9, 78, 24);
-  SetBackColour(11);
-  SetTextColour(15);
-  ClearWindow();
+void WriteTopTenTable(const TopTenEntry* highlight) {
   MoveCursor(1, 2);
   WriteLine("  Kymmenen kauneinta - Pemmari TopTen");
   SetTextColour(14);
@@ -69,6 +60,7 @@ void DrawMainMenu() {
   MoveCursor(1, 5);
   WriteText("  ----------------------------------");
   for (int i = 1; i <= kTopTenEntries; ++i) {
+    SetTextColour(highlight && TopTen[i] == *highlight ? 15 : 14);
     MoveCursor(1, i + 5);
     WriteText("  ");
     WriteText(i);
@@ -79,6 +71,19 @@ void DrawMainMenu() {
     MoveCursor(32, i + 5);
     WriteText(static_cast<int>(TopTen[i].Points));
   }
+}
+
+void DrawMainMenu() {
+  SetWindow(1, 1, 80, 25);
+  SetBackColour(1);
+  ClearWindow();
+
+  // The top ten.
+  SetWindow(40, 9, 78, 24);
+  SetBackColour(11);
+  SetTextColour(15);
+  ClearWindow();
+  WriteTopTenTable(nullptr);
 
   // The players' results of the previous season.
   SetWindow(3, 16, 38, 24);

@@ -2,6 +2,8 @@
 #include <array>
 #include <string_view>
 
+#include "shell/game_data.h"
+
 namespace hop {
 
 // The program: start-up, the main menu loop and the exit. Ends by throwing
@@ -10,6 +12,9 @@ namespace hop {
 void MainMenu();
 void StartUpSetup();
 void DrawMainMenu();
+// The top-ten list in the current window from its row 2: the heading in
+// white, the entries in yellow, an entry equal to *highlight in white.
+void WriteTopTenTable(const TopTenEntry* highlight);
 
 extern const std::array<std::string_view, 11> kFarewellLines;
 
