@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "../test_host.h"
 #include "core/exit.h"
 #include "display/console/console.h"
 #include "display/vga/vga.h"
@@ -24,7 +25,7 @@ namespace hop::testing {
 // is waiting; a key without one is typed when the game blocks for a key. A
 // blocking wait moves the clock at least to the next retrace. So a key with
 // wait N after the start key is read in frame N of the jump (from 0).
-class ScriptedHost : public Host {
+class ScriptedHost : public TestHost {
  public:
   ScriptedHost& Key(std::uint8_t ch, std::optional<int> wait = std::nullopt) {
     script.push_back({wait, hop::Key{ch, 0}});
@@ -49,15 +50,10 @@ class ScriptedHost : public Host {
     Deliver();
   }
   void KeyTaken() override {
-    ++keysTaken;
+    TestHost::KeyTaken();
     untaken = false;
     lastTaken = retrace;
   }
-  std::int64_t RetraceCount() override { return retrace; }
-  void WaitUntilRetrace(std::int64_t n) override { retrace = std::max(retrace, n); }
-  void Pause(int ms) override { pausedMs += ms; }
-  void Tone(int hz) override { tones.push_back(hz); }
-
   int Beeps() const {
     int n = 0;
     for (int hz : tones) n += hz == 2000;
@@ -69,11 +65,6 @@ class ScriptedHost : public Host {
     hop::Key key;
   };
   std::deque<Scripted> script;
-  std::int64_t retrace = 0;
-  int blockingWaits = 0;
-  int keysTaken = 0;
-  long pausedMs = 0;
-  std::vector<int> tones;
   std::int64_t lastTaken = 0;
   bool untaken = false;           // a typed key has not been taken yet: the next one's wait has not begun
   std::function<void()> onBlock;  // called at every blocking key wait
