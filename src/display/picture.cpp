@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <string>
 #include <system_error>
@@ -76,38 +75,35 @@ void LoadPalette(std::span<const std::uint8_t> file, std::size_t p) {
 
 std::string PictureFileName(int hillIndex) { return "screen" + TwoDigits(hillIndex) + ".pcx"; }
 
+void DecodeHillPicture(std::span<const std::uint8_t> file) {
+  const std::size_t afterPixels = DecodePixels(file);
+  LoadPalette(file, afterPixels);
+}
+
 void LoadHillPicture() {
   const std::filesystem::path path = GameFile(PictureFileName(HillIndex));
-  std::error_code ec;
-  std::ifstream file;
-  if (!std::filesystem::is_directory(path, ec)) file.open(path, std::ios::binary);
-  if (!file) {
+  // The whole file must fit the picture buffer; hill pictures are smaller.
+  const FileRead file = ReadRegularFile(path, kPictureBufferSize, /*cutAtLimit=*/false);
+  if (file.result == FileRead::Result::Missing) {
     CloseGraphics();
     WriteLine("Error #645B: Tiedostoa SCREEN" + TwoDigits(HillIndex) + std::string(".PCX ei löytynyt!"_cp));
     WriteLine("Minnes helvettiin se on hukkunut, HÄH?"_cp);
     StopWithoutPicture();
   }
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  file.seekg(0);
-  if (size < 0 || !file) RunTimeError(100, "cannot read " + path.string());
-  // The whole file must fit the picture buffer; hill pictures are smaller.
-  if (PictureBuffer.size() < kPictureBufferSize) PictureBuffer.assign(kPictureBufferSize, 0);
-  if (static_cast<std::size_t>(size) > kPictureBufferSize) {
+  if (file.result == FileRead::Result::TooLarge) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
     CloseGraphics();
-    WriteLine("Error #645B: " + path.string() + " is " + std::to_string(size) +
-              " bytes; a hill picture holds at most " + std::to_string(kPictureBufferSize) + ".");
+    WriteLine("Error #645B: " + path.string() + " is " + (ec ? std::string("more than ") : std::string()) +
+              std::to_string(ec ? kPictureBufferSize : size) + " bytes; a hill picture holds at most " +
+              std::to_string(kPictureBufferSize) + ".");
     StopWithoutPicture();
   }
-  const auto length = static_cast<std::size_t>(size);
-  if (!file.read(reinterpret_cast<char*>(PictureBuffer.data()), size) ||
-      static_cast<std::size_t>(file.gcount()) != length)
-    RunTimeError(100, "cannot read " + path.string());
-  file.close();
-
-  const std::span<const std::uint8_t> bytes(PictureBuffer.data(), length);
-  const std::size_t afterPixels = DecodePixels(bytes);
-  LoadPalette(bytes, afterPixels);
+  if (file.result != FileRead::Result::Ok)
+    RunTimeError(100, "cannot read " + path.string() + ": " + std::generic_category().message(file.error));
+  if (PictureBuffer.size() < kPictureBufferSize) PictureBuffer.assign(kPictureBufferSize, 0);
+  std::copy(file.bytes.begin(), file.bytes.end(), PictureBuffer.begin());
+  DecodeHillPicture(std::span<const std::uint8_t>(PictureBuffer.data(), file.bytes.size()));
 }
 
 }  // namespace hop

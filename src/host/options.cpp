@@ -1,10 +1,11 @@
 #include "host/options.h"
 
 #include <charconv>
-#include <fstream>
 #include <limits>
 #include <set>
 #include <sstream>
+
+#include "core/files.h"
 
 namespace hop {
 
@@ -99,12 +100,12 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
       scriptSource = "--keys";
     } else if (name == "--keys-file") {
       if (script) return fail("--keys and --keys-file given together");
-      std::ifstream in(*value, std::ios::binary);
-      std::ostringstream text;
-      text << in.rdbuf();
-      if (!in.is_open() || in.bad() || std::filesystem::is_directory(*value))
-        return fail("cannot read the key script file " + *value);
-      script = text.str();
+      FileRead in = ReadRegularFile(*value, kMaxKeyScriptBytes, /*cutAtLimit=*/false);
+      if (in.result == FileRead::Result::TooLarge)
+        return fail("the key script file " + *value + " is larger than " +
+                    std::to_string(kMaxKeyScriptBytes / 1024 / 1024) + " MB");
+      if (in.result != FileRead::Result::Ok) return fail("cannot read the key script file " + *value);
+      script = std::move(in.bytes);
       scriptSource = *value;
     }
   }

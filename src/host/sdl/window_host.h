@@ -22,14 +22,23 @@
 // - The speaker: a square wave; without an audio device, silence.
 // - Closing the window ends the program (ProgramExit, ExitKind::WindowClosed).
 #include <memory>
+#include <string>
 
 #include "host/host.h"
+#include "host/sdl/x11_lost.h"
 
 namespace hop {
 
 // Opens the window; returns null (with a message on stderr) when no window
 // can be opened. A key script set with SetCommandLineKeyScript is typed
 // first, then the live keyboard takes over.
-std::unique_ptr<Host> MakeWindowHost();
+// Refuses SDL's off-screen and dummy video drivers unless SDL_VIDEODRIVER
+// names them: without a display the window would run where nobody sees it.
+// `lost` is called when the window system takes the window away (X11).
+std::unique_ptr<Host> MakeWindowHost(WindowLostHandler lost = nullptr);
+
+// A message for the player who started the game from a desktop launcher,
+// where nobody reads stderr: shown in a message box, when one can be shown.
+void ShowMessageWindow(const std::string& text);
 
 }  // namespace hop
