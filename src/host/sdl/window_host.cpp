@@ -768,7 +768,12 @@ bool DriverShowsNothing() {
 
 std::unique_ptr<Host> MakeWindowHost(WindowLostHandler lost) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  bool started = false;
+  {
+    QuietStderr quiet;  // the video back-ends it tries say why they cannot start
+    started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  }
+  if (!started) {
     std::fprintf(stderr, "hoplaus: cannot start SDL video: %s (--headless runs without a window)\n",
                  SDL_GetError());
     return nullptr;
