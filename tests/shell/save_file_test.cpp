@@ -1,14 +1,18 @@
 #include "shell/save_file.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <thread>
 #include <vector>
 
 #include "core/files.h"
@@ -268,6 +272,34 @@ TEST_F(SaveFileWriteTest, ALinkIsFollowedOnlyWhenNobodyElseCouldHavePlantedIt) {
       EXPECT_NE(Row(1).find("Run-time error 5: will not follow the symbolic link"), std::string::npos) << Row(1);
     }
   }
+}
+
+// A process that does nothing but save, killed at random moments, hundreds
+// of saves apart: the file is always one whole save, the old or the new.
+TEST_F(SaveFileWriteTest, AKillInTheMiddleOfSavingLeavesOneWholeSave) {
+  const std::string a = SaveFileText();
+  TopTen[1].Points = 1000;
+  const std::string b = SaveFileText();
+  std::mt19937 random(4321);
+  int kills = 0;
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+       std::chrono::steady_clock::now() < until || kills < 20; ++kills) {
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+      for (int i = 0;; ++i) {
+        TopTen[1].Points = i % 2 ? 999 : 1000;
+        WriteSaveFile();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    ::kill(saver, SIGKILL);
+    ::waitpid(saver, nullptr, 0);
+    const std::string now = ReadFile(dir_ / "topten.ski");
+    ASSERT_TRUE(now == a || now == b) << "after " << kills << " kills: " << now.size() << " bytes";
+  }
+  // What the kills left beside it goes with the next save.
+  EXPECT_EQ(ExitStatusOf(WriteSaveFile), -1);
+  EXPECT_EQ(Others(), std::vector<std::string>{});
 }
 
 }  // namespace
