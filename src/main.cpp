@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "core/exit.h"
+#include "app/game_dir.h"
+#include "app/key_script.h"
+#include "app/options.h"
 #include "core/files.h"
 #include "core/random.h"
 #include "core/trace.h"
-#include "host/game_dir.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/snapshot.h"
-#include "host/host.h"
-#include "host/key_script.h"
-#include "host/options.h"
 #include "host/sdl/window_host.h"
+#include "pc/exit.h"
+#include "pc/graphics.h"
+#include "pc/host.h"
 #include "shell/main_menu.h"
 #include "shell/save_file.h"
 
@@ -49,8 +50,7 @@ int EndTrace(int status) {
 // once this returns. The host is gone with its window; nothing may draw.
 [[noreturn]] void WindowLost(const std::string& what, bool connectionClosed) {
   using namespace hop;
-  SetExitHook(nullptr);
-  SetHost(nullptr);
+  SetHost(nullptr);  // closing the graphics screen must not reach the lost window
   int status = connectionClosed ? 0 : 1;
   std::string saved = "nothing saved";
   if (SaveFileWasRead()) {
@@ -109,8 +109,7 @@ int Run(int argc, char** argv) {
       if (const auto problem = PrepareDumpDir(*o.dumpDir)) return Fail(*problem, 2);
     host = std::make_unique<HeadlessHost>(o.keys, o.dumpDir);
   } else {
-    SetCommandLineKeyScript(o.keys);
-    host = MakeWindowHost(&WindowLost);
+    host = MakeWindowHost(o.keys, &WindowLost);
     if (!host) return 1;  // it has said why
   }
   if (o.trace && !OpenTrace(*o.trace)) return Fail("cannot open the trace file " + o.trace->string(), 2);
@@ -139,7 +138,7 @@ int Run(int argc, char** argv) {
     }
   }
   host->ProgramEnding(exit);  // headless: the final snapshot; window: an error screen stays up
-  RunExitHook();              // an input-exhausted end leaves the graphics screen for its snapshot
+  CloseGraphics();            // an input-exhausted end leaves the graphics screen for its snapshot
   if (exit.kind == ExitKind::InputExhausted) std::fputs("input exhausted\n", stderr);
   exit.status = EndTrace(exit.status);
   SetHost(nullptr);

@@ -24,18 +24,19 @@
 #include <memory>
 #include <string>
 
-#include "host/host.h"
+#include "app/key_script.h"
 #include "host/sdl/x11_lost.h"
+#include "pc/host.h"
 
 namespace hop {
 
 // Opens the window; returns null (with a message on stderr) when no window
-// can be opened. A key script set with SetCommandLineKeyScript is typed
-// first, then the live keyboard takes over.
-// Refuses SDL's off-screen and dummy video drivers unless SDL_VIDEODRIVER
-// names them: without a display the window would run where nobody sees it.
-// `lost` is called when the window system takes the window away (X11).
-std::unique_ptr<Host> MakeWindowHost(WindowLostHandler lost = nullptr);
+// can be opened. The script is typed first, then the live keyboard takes
+// over. Refuses SDL's off-screen and dummy video drivers unless
+// SDL_VIDEODRIVER names them: without a display the window would run where
+// nobody sees it. `lost` is called when the window system takes the window
+// away (X11).
+std::unique_ptr<Host> MakeWindowHost(KeyScript script = {}, WindowLostHandler lost = nullptr);
 
 // A message for the player who started the game from a desktop launcher,
 // where nobody reads stderr: shown in a message box, when one can be shown.
