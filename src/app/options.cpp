@@ -20,6 +20,22 @@ std::optional<T> ParseUnsigned(const std::string& s) {
   return v;
 }
 
+// A message names what the user typed, which may hold line ends and other
+// control characters: they are shown as \xNN, so the message stays one line.
+std::string OneLine(std::string message) {
+  std::string out;
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      static const char* kHex = "0123456789abcdef";
+      out += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -56,7 +72,7 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
       }
     }
     auto fail = [&](std::string message) {
-      r.error = std::move(message);
+      r.error = OneLine(std::move(message));
       return r;
     };
     static const std::set<std::string> kFlags = {"--headless", "--help", "--version"};
@@ -117,7 +133,7 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
   if (script) {
     KeyScriptParse parsed = ParseKeyScript(*script);
     if (parsed.error) {
-      r.error = (scriptSource == "--keys" ? std::string() : scriptSource + ": ") + parsed.error->Message();
+      r.error = OneLine((scriptSource == "--keys" ? std::string() : scriptSource + ": ") + parsed.error->Message());
       return r;
     }
     o.keys = std::move(parsed.script);

@@ -42,6 +42,8 @@ TEST(Options, BadCommandLinesGiveOneLineNamingTheProblem) {
       {{"--keys", "a", "--keys-file", "f"}, "--keys-file"},
       {{"--keys-file", "/nonexistent/script"}, "/nonexistent/script"},
       {{"--keys-file", "/dev/zero"}, "/dev/zero"},  // not a regular file: never read
+      {{"--bad\noption"}, "--bad\\x0aoption"},    // what the user typed stays on one line
+      {{"--headless", "--keys", "<a\rb>"}, "\"<a\\x0db>\""},
       {{"--keys-file", "/"}, "cannot read the key script file /"},
       {{"--headless", "--keys", "<wait 999999999999>a<wait 1>b"}, "\"<wait 1>\" at character 20"},
       {{"--dump-dir", "d"}, "--headless"},
