@@ -189,9 +189,13 @@ TEST_F(Runs, TheDisplayLostSavesAsAWindowCloseDoes) {
   ASSERT_TRUE(fs::exists(socket));
   const std::string original = ReadFile(dir_ / "topten.ski");
   // The trail switched, then the main menu waits for the player.
-  const pid_t game = Spawn({"--dir", dir_.string(), "--keys", "4<Enter>1<Enter><Enter>"}, "game",
-                           {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY", display});
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // The trace is opened once the window is up, just before the game starts.
+  const fs::path trace = root_ / "trace";
+  const pid_t game = Spawn({"--dir", dir_.string(), "--trace", trace.string(), "--keys", "4<Enter>1<Enter><Enter>"},
+                           "game", {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY", display});
+  for (int i = 0; i < 400 && !fs::exists(trace); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(fs::exists(trace)) << Err("game");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   ::kill(server, SIGKILL);
   Wait(server);
   const int status = Wait(game);
