@@ -2,8 +2,8 @@
 // directory, installs a host (the window, or the headless one), runs the game
 // and ends the way a DOS program ends, leaving its last screen's text behind.
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +64,7 @@ int EndTrace(int status) {
   }
   std::fprintf(stderr, "hoplaus: %s; %s\n", what.c_str(), saved.c_str());
   status = EndTrace(status);
+  std::fputs(FinalTextScreenLines().c_str(), stdout);
   std::fflush(stdout);
   std::fflush(stderr);
   std::_Exit(status);

@@ -181,8 +181,9 @@ std::filesystem::path SaveTarget(const std::filesystem::path& link) {
 }
 
 // Temporaries are named "topten.ski.PID.XXXXXX" after the process that
-// writes them. One whose process is gone was left by a copy that was killed
-// while saving: it is removed. Also the fixed name earlier versions used.
+// writes them. One of the player's whose process is gone was left by a copy
+// that was killed while saving: it is removed, and so is a file under the
+// fixed name earlier versions used, "topten.ski.new".
 std::string TemporaryPrefix(const std::filesystem::path& target) { return target.filename().string() + "."; }
 
 void RemoveStaleTemporaries(const std::filesystem::path& target) {
@@ -196,7 +197,7 @@ void RemoveStaleTemporaries(const std::filesystem::path& target) {
     const std::string rest = name.substr(prefix.size());
     bool stale = false;
     if (rest == "new") {
-      stale = true;
+      stale = target.filename() == kSaveFileName;
     } else {
       const auto dot = rest.find('.');
       if (dot == std::string::npos || dot == 0 || dot > 9 || rest.size() - dot - 1 != 6) continue;
