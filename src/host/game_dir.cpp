@@ -61,7 +61,15 @@ std::optional<std::string> SetUpGameDirectory(const fs::path& dir, const std::op
     if (ec) return fail("cannot copy " + e.path().string() + ": " + ec.message());
   }
   if (ec) return fail("cannot read " + dataDir->string() + ": " + ec.message());
-  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, dir.c_str(), RENAME_NOREPLACE) != 0) {
+#ifdef __EMSCRIPTEN__
+  // In the browser one page of the game runs at a time (it holds a lock), so
+  // nothing can make the folder meanwhile; there is no renameat2.
+  errno = EEXIST;
+  const int renamed = fs::exists(dir, ec) ? -1 : ::rename(temp.c_str(), dir.c_str());
+#else
+  const int renamed = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, dir.c_str(), RENAME_NOREPLACE);
+#endif
+  if (renamed != 0) {
     const int err = errno;
     fail("");
     if (err == EEXIST && fs::is_directory(dir)) return std::nullopt;  // made meanwhile by another run

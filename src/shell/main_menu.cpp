@@ -31,6 +31,8 @@ const std::array<std::string_view, 11> kFarewellLines = {
 namespace {
 
 int gMenuChoice = 0;
+// The main menu waits for its line (a host may offer to replace the save file then).
+bool gMenuWaiting = false;
 
 // The keyboard's repeat as rate 21 and delay 2 set it: half a second before
 // a held key repeats, then 10.9 characters a second.
@@ -144,8 +146,11 @@ void DrawMainMenu() {
   WriteText("       Valintasi: ");
 }
 
+bool MainMenuWaiting() { return gMenuWaiting; }
+
 void MainMenu() {
   gMenuChoice = 0;
+  gMenuWaiting = false;
   PictureBuffer.assign(kPictureBufferSize, 0);
   for (int p = 1; p <= 4; ++p) PlayerRank[p] = 0;
   PlayerCount = 1;
@@ -155,7 +160,10 @@ void MainMenu() {
 
   for (;;) {
     DrawMainMenu();
-    gMenuChoice = ParseMenuNumber(ReadLine());
+    gMenuWaiting = true;
+    const std::string line = ReadLine();
+    gMenuWaiting = false;
+    gMenuChoice = ParseMenuNumber(line);
     SetTextColour(7);
     SetWindow(1, 1, 80, 25);
     switch (gMenuChoice) {

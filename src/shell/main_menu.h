@@ -12,6 +12,8 @@ namespace hop {
 void MainMenu();
 void StartUpSetup();
 void DrawMainMenu();
+// True while the main menu waits for the player's choice.
+bool MainMenuWaiting();
 // The top-ten list in the current window from its row 2: the heading in
 // white, the entries in yellow, an entry equal to *highlight in white.
 void WriteTopTenTable(const TopTenEntry* highlight);

@@ -1,0 +1,50 @@
+# The browser build (emcmake cmake): the game with the web host, compiled to
+# WebAssembly by Emscripten, written as game.js + game.wasm + game.data.
+# scripts/build-web drives it and puts the page around it. The fonts are made
+# by the native build's font generator, given as HOPLAUS_FONTGEN.
+set(HOPLAUS_FONTGEN "" CACHE FILEPATH "The native hoplaus_fontgen that makes the fonts")
+if(NOT HOPLAUS_FONTGEN)
+  message(FATAL_ERROR "The browser build needs HOPLAUS_FONTGEN: the native build's hoplaus_fontgen")
+endif()
+set(HOPLAUS_FONT_8X16 "/usr/share/consolefonts/default8x16.psf.gz")
+set(HOPLAUS_FONT_8X8 "/usr/share/consolefonts/default8x9.psf.gz")
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/generated/font_data.cpp
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND ${HOPLAUS_FONTGEN} ${CMAKE_BINARY_DIR}/generated/font_data.cpp
+          kFont8x16:16:${HOPLAUS_FONT_8X16} kFont8x8:8:${HOPLAUS_FONT_8X8}
+  DEPENDS ${HOPLAUS_FONTGEN} ${HOPLAUS_FONT_8X16} ${HOPLAUS_FONT_8X8}
+  COMMENT "Making the code page 437 fonts from the console fonts"
+  VERBATIM)
+
+add_compile_options(-Wall -Wextra -Werror -fexceptions)
+file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
+  src/core/*.cpp src/shell/*.cpp src/jump/*.cpp src/cup/*.cpp src/display/*.cpp src/host/*.cpp)
+list(FILTER WEB_SOURCES EXCLUDE REGEX "/host/(sdl|headless)/")
+add_executable(game ${WEB_SOURCES} ${CMAKE_BINARY_DIR}/generated/font_data.cpp)
+target_include_directories(game PRIVATE src)
+
+# The data files a first visit copies into the player's game folder.
+set(WEB_DATA_DIR ${CMAKE_BINARY_DIR}/bundled)
+file(GLOB WEB_DATA_FILES CONFIGURE_DEPENDS data/topten.ski data/sini.txt data/screen*.pcx)
+add_custom_command(
+  OUTPUT ${WEB_DATA_DIR}/stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_DATA_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_DATA_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DATA_FILES} ${WEB_DATA_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${WEB_DATA_DIR}/stamp
+  DEPENDS ${WEB_DATA_FILES}
+  VERBATIM)
+add_custom_target(web_data DEPENDS ${WEB_DATA_DIR}/stamp)
+add_dependencies(game web_data)
+
+set_target_properties(game PROPERTIES SUFFIX ".js")
+target_link_options(game PRIVATE
+  -Os -fexceptions
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_IMPORTS=['hop_web_wait','hop_web_mount_saves']"
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=16777216
+  -sFORCE_FILESYSTEM -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','UTF8ToString']"
+  "--preload-file=${WEB_DATA_DIR}@/data"
+  --exclude-file=${WEB_DATA_DIR}/stamp)

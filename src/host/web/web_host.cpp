@@ -1,0 +1,370 @@
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "core/files.h"
+#include "display/console/console.h"
+#include "display/render.h"
+#include "display/vga/vga.h"
+#include "host/web/web_keys.h"
+#include "shell/main_menu.h"
+#include "shell/save_file.h"
+
+// The page's side (page.js): Module.page.
+EM_JS(void, hop_web_wait, (double ms), {
+  return Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(ms, wakeUp); });
+});
+EM_JS(int, hop_web_next_event, (char* buffer, int size), {
+  var e = Module.page.nextEvent();
+  if (!e) return 0;
+  stringToUTF8(e, buffer, size);
+  return 1;
+});
+EM_JS(void, hop_web_present, (const void* rgba, int width, int height), {
+  Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(void, hop_web_tone, (int hz), { Module.page.tone(hz); });
+EM_JS(void, hop_web_menu_waiting, (int waiting), { Module.page.menuWaiting(!!waiting); });
+EM_JS(void, hop_web_sync, (), { Module.page.sync(); });
+EM_JS(void, hop_web_upload_done, (const char* problem), {
+  Module.page.uploadDone(problem ? UTF8ToString(problem) : null);
+});
+
+namespace hop {
+
+namespace {
+
+constexpr std::int64_t kTicksPerRetrace = 1000;  // 1/70000 s
+constexpr double kTicksPerMs = 70.0;
+constexpr double kBlinkPhaseMs = 270;
+constexpr std::size_t kKeyBufferSize = 15;
+constexpr std::int64_t kPresentAtLeastEvery = 4;
+constexpr double kLongestSleepMs = 1000;
+// A lag of the game's clock behind the browser's that is skipped, not made up.
+constexpr double kLongestLagMs = 250;
+
+WebPace gPace;
+
+}  // namespace
+
+bool WriteGameFile(std::string_view name, const std::string& bytes) {
+  const std::filesystem::path target = GameFile(name);
+  std::filesystem::path temp = target;
+  temp += ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, target, ec);
+  if (ec) return false;
+  hop_web_sync();
+  return true;
+}
+
+void SyncGameFolder() { hop_web_sync(); }
+
+namespace {
+
+class WebHost final : public Host {
+ public:
+  explicit WebHost(KeyScript script) : player_(std::move(script)), start_(emscripten_get_now()) {}
+
+  void PollKeys() override {
+    PumpEvents();
+    TypeRepeats(emscripten_get_now());
+    player_.TypeDueKeys(RetraceCount());
+    if (RetraceCount() - presentedAt_ >= kPresentAtLeastEvery && !HalfDrawn()) Present();
+  }
+
+  void WaitForKey() override {
+    const bool atMenu = MainMenuWaiting();
+    if (atMenu && gPace.firstMenuMs < 0) gPace.firstMenuMs = emscripten_get_now();
+    hop_web_menu_waiting(atMenu);
+    pacedFrom_ = -1;
+    Present();
+    const std::int64_t blockedAt = RetraceCount();
+    for (;;) {
+      PumpEvents();
+      const double now = emscripten_get_now();
+      TypeRepeats(now);
+      double scriptAt = kNever;
+      if (const auto due = player_.NextKeyRetrace(blockedAt)) {
+        if (now >= MsOfTicks(*due * kTicksPerRetrace)) {
+          ticks_ = std::max(ticks_, *due * kTicksPerRetrace);
+          player_.TypeNextKey();
+        } else {
+          scriptAt = MsOfTicks(*due * kTicksPerRetrace);
+        }
+      }
+      if (!Console().keys.empty() || Console().breakPending) break;
+      PresentIfBlinkChanged(now);
+      Sleep(std::min({NextBlinkChange(now), NextRepeat(), scriptAt}));
+    }
+    hop_web_menu_waiting(0);
+    // A person needs time to press a key: at least the next retrace.
+    ticks_ = std::max(ticks_, (blockedAt + 1) * kTicksPerRetrace);
+    CatchUp();
+  }
+
+  void KeyTaken() override { player_.KeyTaken(RetraceCount()); }
+
+  std::int64_t RetraceCount() override { return ticks_ / kTicksPerRetrace; }
+
+  void WaitUntilRetrace(std::int64_t n) override {
+    const std::int64_t target = n * kTicksPerRetrace;
+    if (ticks_ >= target) return;
+    SleepUntil(MsOfTicks(target));
+    ticks_ = target;
+    CatchUp();
+    if (!Vga().open) Present();
+  }
+
+  void RetraceServed(bool frameStart) override {
+    frameBegun_ = frameStart;
+    if (!frameStart || !Vga().open) return;
+    const std::int64_t r = RetraceCount();
+    if (r > presentedAt_) Present();
+    // The pace: frames served and the retraces and real time they took,
+    // within a run of frames (a key wait ends the run).
+    const double now = emscripten_get_now();
+    if (pacedFrom_ >= 0) {
+      ++gPace.frames;
+      gPace.retraces += r - pacedFrom_;
+      gPace.frameMs += now - pacedAt_;
+    }
+    pacedFrom_ = r;
+    pacedAt_ = now;
+  }
+
+  void Pause(int ms) override {
+    if (ms <= 0) return;
+    if (!Vga().open || (ms >= 2 * 1000 / 70 && !HalfDrawn())) Present();
+    ticks_ += static_cast<std::int64_t>(ms * kTicksPerMs);
+    SleepUntil(MsOfTicks(ticks_));
+    CatchUp();
+  }
+
+  void Tone(int hz) override { hop_web_tone(hz); }
+
+  bool SetKeyRepeat(int delayMs, double perSecond) override {
+    if (delayMs < 0 || !(perSecond > 0)) return false;
+    repeatDelayMs_ = delayMs;
+    repeatIntervalMs_ = 1000.0 / perSecond;
+    return true;
+  }
+
+  void ProgramEnding(const ProgramExit&) override {
+    held_.reset();
+    Present();
+  }
+
+ private:
+  static constexpr double kNever = 1e300;
+
+  // --- Time --------------------------------------------------------------
+
+  double MsOfTicks(std::int64_t ticks) const { return start_ + static_cast<double>(ticks) / kTicksPerMs; }
+  std::int64_t TicksOfMs(double ms) const { return static_cast<std::int64_t>((ms - start_) * kTicksPerMs); }
+
+  // A clock more than a quarter of a second behind the browser's (a tab in
+  // the background, a long hitch) skips ahead to it to the latest retrace.
+  void CatchUp() {
+    const double now = emscripten_get_now();
+    if (now - MsOfTicks(ticks_) <= kLongestLagMs) return;
+    const std::int64_t caughtUp = TicksOfMs(now) / kTicksPerRetrace * kTicksPerRetrace;
+    gPace.skipped += (caughtUp - ticks_) / kTicksPerRetrace;
+    ticks_ = caughtUp;
+    pacedFrom_ = -1;
+  }
+
+  // Sleeps until `until` (the browser's clock, in ms), taking the keyboard's
+  // events as they come.
+  void SleepUntil(double until) {
+    for (;;) {
+      PumpEvents();
+      const double now = emscripten_get_now();
+      TypeRepeats(now);
+      if (now >= until) return;
+      Sleep(std::min(until, NextRepeat()));
+    }
+  }
+
+  // Hands the page back to the browser until `until` or the next event.
+  void Sleep(double until) {
+    const double ms = std::min(until - emscripten_get_now(), kLongestSleepMs);
+    hop_web_wait(std::max(0.0, ms));
+  }
+
+  // --- The picture -----------------------------------------------------------
+
+  bool BlinkVisible(double t) const { return static_cast<std::int64_t>((t - start_) / kBlinkPhaseMs) % 2 == 0; }
+  bool BlinkMatters() const {
+    if (Vga().open) return false;
+    if (Console().lineInput) return true;
+    return std::any_of(Console().cells.begin(), Console().cells.end(), [](const Cell& c) { return c.attr & 0x80; });
+  }
+  double NextBlinkChange(double now) const {
+    if (!BlinkMatters()) return kNever;
+    return start_ + (std::floor((now - start_) / kBlinkPhaseMs) + 1) * kBlinkPhaseMs;
+  }
+  void PresentIfBlinkChanged(double now) {
+    if (BlinkVisible(now) != presentedBlink_ && BlinkMatters()) Present();
+  }
+  bool HalfDrawn() const { return Vga().open && frameBegun_; }
+
+  void Present() {
+    presentedAt_ = RetraceCount();
+    presentedBlink_ = BlinkVisible(emscripten_get_now());
+    const bool cursor = Console().lineInput && !Vga().open && presentedBlink_;
+    const RenderedImage img = RenderScreen(presentedBlink_, cursor);
+    const std::size_t dots = static_cast<std::size_t>(img.width) * img.height;
+    rgba_.resize(dots * 4);
+    for (std::size_t i = 0; i < dots; ++i) {
+      rgba_[i * 4] = img.rgb[i * 3];
+      rgba_[i * 4 + 1] = img.rgb[i * 3 + 1];
+      rgba_[i * 4 + 2] = img.rgb[i * 3 + 2];
+      rgba_[i * 4 + 3] = 255;
+    }
+    hop_web_present(rgba_.data(), img.width, img.height);
+  }
+
+  // --- The keyboard ---------------------------------------------------------
+
+  // Events from the page, one per line of fields split by 0x1F: "down",
+  // code, key, modifiers (s c a m), repeat (0/1); "up", code; "blur".
+  void PumpEvents() {
+    char buffer[256];
+    while (hop_web_next_event(buffer, sizeof buffer)) {
+      std::vector<std::string_view> f;
+      std::string_view rest(buffer);
+      for (;;) {
+        const auto sep = rest.find('\x1f');
+        f.push_back(rest.substr(0, sep));
+        if (sep == std::string_view::npos) break;
+        rest.remove_prefix(sep + 1);
+      }
+      if (f[0] == "down" && f.size() >= 5) {
+        KeyDown(f[1], f[2], f[3], f[4] == "1");
+      } else if (f[0] == "up" && f.size() >= 2) {
+        if (held_ && held_->code == f[1]) held_.reset();
+      } else if (f[0] == "blur") {
+        held_.reset();  // its key-up goes elsewhere
+      } else if (f[0] == "upload" && f.size() >= 2) {
+        Upload(std::string(f[1]));
+      }
+    }
+  }
+
+  void KeyDown(std::string_view code, std::string_view key, std::string_view mods, bool repeat) {
+    if (repeat) return;  // the emulated keyboard repeats by itself
+    const WebKeyModifiers m{mods.find('s') != std::string_view::npos, mods.find('c') != std::string_view::npos,
+                            mods.find('a') != std::string_view::npos, mods.find('m') != std::string_view::npos};
+    const WebKey k = TranslateWebKey(code, key, m);
+    if (k.kind == WebKey::Kind::Break) {
+      held_.reset();
+      TypeBreak();
+      return;
+    }
+    if (k.kind != WebKey::Kind::Key) return;
+    held_ = HeldKey{std::string(code), k.key, emscripten_get_now() + repeatDelayMs_};
+    Deliver(k.key);
+  }
+
+  // A save file the player uploaded (a file of the page's memory): taken
+  // only while the main menu waits, and only when the game can read it;
+  // then it replaces the game's file and the menu is drawn again from it.
+  void Upload(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    if (!MainMenuWaiting()) {
+      hop_web_upload_done("the main menu is not waiting");
+      return;
+    }
+    const std::string old = SaveFileText();
+    try {
+      ParseSaveFile(bytes, "topten.ski");
+    } catch (const ProgramExit&) {
+      ParseSaveFile(old, "topten.ski");  // what the game had, whole again
+      RedrawMenu();
+      hop_web_upload_done("not a save file of the game");
+      return;
+    }
+    if (!WriteGameFile("topten.ski", bytes)) {
+      ParseSaveFile(old, "topten.ski");
+      RedrawMenu();
+      hop_web_upload_done("cannot write the game's folder");
+      return;
+    }
+    RedrawMenu();
+    hop_web_upload_done(nullptr);
+  }
+
+  // The menu's line is emptied and ended: it counts as no choice, and the
+  // menu is drawn again.
+  void RedrawMenu() {
+    Console().keys.clear();
+    Console().pendingScan = -1;
+    TypeKey(Key{kKeyEsc, 0});
+    TypeKey(Key{kKeyEnter, 0});
+  }
+
+  void Deliver(Key key) {
+    if (Console().keys.size() >= kKeyBufferSize) return;
+    TypeKey(key);
+  }
+
+  void TypeRepeats(double now) {
+    if (!held_) return;
+    while (held_->nextRepeat <= now) {
+      Deliver(held_->key);
+      held_->nextRepeat += repeatIntervalMs_;
+    }
+  }
+  double NextRepeat() const { return held_ ? held_->nextRepeat : kNever; }
+
+  struct HeldKey {
+    std::string code;
+    Key key;
+    double nextRepeat;
+  };
+
+  KeyScriptPlayer player_;
+  const double start_;
+  std::int64_t ticks_ = 0;
+  std::int64_t presentedAt_ = -1;
+  bool presentedBlink_ = true;
+  bool frameBegun_ = false;
+  std::int64_t pacedFrom_ = -1;
+  double pacedAt_ = 0;
+  std::optional<HeldKey> held_;
+  double repeatDelayMs_ = 500;
+  double repeatIntervalMs_ = 1000 / 10.9;
+  std::vector<std::uint8_t> rgba_;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> MakeWebHost(KeyScript script) { return std::make_unique<WebHost>(std::move(script)); }
+
+const WebPace& WebHostPace() { return gPace; }
+
+}  // namespace hop

@@ -1,0 +1,50 @@
+#pragma once
+// The browser host: the emulated PC on a web page, compiled to WebAssembly.
+//
+// - Blocking: the game's waits (a key, the retrace, a pause) sleep through
+//   Asyncify, handing the page back to the browser, and wake early when a
+//   keyboard event arrives. Nothing spins.
+// - The clock: the game's retraces are counted as in the headless host (a
+//   wait moves the clock to the retrace it waits for) and paced by the
+//   browser's clock at 70 a second, whatever the display's own rate. Only a
+//   lag of a quarter of a second or more (a tab in the background) is
+//   skipped, as the window skips missed retraces; shorter hitches are made
+//   up, so a key script plays in the browser as it plays headless.
+// - The picture: the emulated screen is rendered here (the same renderer
+//   as the window's and the snapshots') and drawn on the page's canvas.
+//   It is shown when the game blocks, when the blink phase changes and when
+//   a graphics frame begins, whole.
+// - The keyboard: KeyboardEvents translated by TranslateWebKey; the
+//   browser's own repeat is ignored and a held key repeats at the rate the
+//   game set, as the PC's keyboard does. The buffer holds 15 keys.
+// - The speaker: a WebAudio square wave (the page starts its audio on the
+//   first key press, as browsers require).
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/host.h"
+#include "host/key_script.h"
+
+namespace hop {
+
+std::unique_ptr<Host> MakeWebHost(KeyScript script);
+
+// Statistics of the pace for the page's test hook: graphics frames served,
+// the retraces they took, retraces skipped by a long lag, and the real time
+// they took in milliseconds; the time from the page's start to the first
+// main menu shown.
+struct WebPace {
+  long long frames = 0, retraces = 0, skipped = 0;
+  double frameMs = 0;
+  double firstMenuMs = -1;
+};
+const WebPace& WebHostPace();
+
+// Writes a file of the game directory whole (a new file renamed over the
+// old one) and has the page store the folder; false when it cannot.
+bool WriteGameFile(std::string_view name, const std::string& bytes);
+// Has the page store the game folder in the browser's database.
+void SyncGameFolder();
+
+}  // namespace hop

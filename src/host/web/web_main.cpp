@@ -1,0 +1,134 @@
+// The program in the browser: the page passes its URL's options as the
+// command line (seed, rng-constant, keys, trace); the game directory lives
+// in the browser's database (IndexedDB), set up on the first visit from the
+// data files bundled with the page; leaving the page saves as closing the
+// window does.
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/cp437.h"
+#include "core/exit.h"
+#include "core/files.h"
+#include "core/random.h"
+#include "core/trace.h"
+#include "display/console/console.h"
+#include "host/game_dir.h"
+#include "host/host.h"
+#include "host/options.h"
+#include "host/web/web_host.h"
+#include "shell/main_menu.h"
+#include "shell/save_file.h"
+
+// Mounts the browser's database at /save and reads it in; false when the
+// browser keeps no database (the game then runs on a folder of this visit).
+EM_JS(int, hop_web_mount_saves, (), {
+  return Asyncify.handleSleep(function(wakeUp) { Module.page.mountSaves(wakeUp); });
+});
+EM_JS(void, hop_web_ended, (int status, int kind), { Module.page.ended(status, kind); });
+
+namespace {
+
+constexpr char kBundledData[] = "/data";
+constexpr char kGameFolder[] = "/save/pemmari-hoplaus";
+// Where a trace asked for in the URL goes; the page's test hook reads it.
+constexpr char kTraceFile[] = "/tmp/trace.jsonl";
+
+bool gRunning = false;
+
+int Fail(const std::string& message, int status) {
+  std::fprintf(stderr, "hoplaus: %s\n", message.c_str());
+  hop_web_ended(status, -1);
+  return status;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page is being left (hidden or unloaded): while the game runs with its
+// save file read, the top ten, the hill records and the settings are
+// written, as choice 5 would write them. Returns 1 when it saved.
+EMSCRIPTEN_KEEPALIVE int hop_web_save_now() {
+  if (!gRunning || !hop::SaveFileWasRead()) return 0;
+  return hop::WriteGameFile("topten.ski", hop::SaveFileText()) ? 1 : 0;
+}
+
+// The test hook: what the screen shows as text (as the headless snapshots
+// write it: 25 lines of 80 characters, or 40 on the graphics screen).
+EMSCRIPTEN_KEEPALIVE const char* hop_web_screen_text() {
+  static std::string text;
+  text.clear();
+  const hop::TextConsole& c = hop::Console();
+  const bool graphics = c.graphics;
+  const int columns = graphics ? hop::kGraphicsTextColumns : hop::kTextColumns;
+  for (int row = 1; row <= hop::kTextRows; ++row) {
+    std::string line;
+    for (int column = 1; column <= columns; ++column) {
+      const hop::Cell cell = graphics ? c.graphicsCells[(row - 1) * columns + (column - 1)] : c.At(column, row);
+      line += static_cast<char>(cell.ch == 0 ? ' ' : cell.ch);
+    }
+    text += hop::Cp437ToUtf8(line) + "\n";
+  }
+  return text.c_str();
+}
+
+// The test hook: the game's clock and pace, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* hop_web_pace() {
+  static std::string json;
+  const hop::WebPace& p = hop::WebHostPace();
+  json = "{\"retrace\":" + std::to_string(hop::CurrentHost().RetraceCount()) +
+         ",\"frames\":" + std::to_string(p.frames) + ",\"retraces\":" + std::to_string(p.retraces) +
+         ",\"skipped\":" + std::to_string(p.skipped) + ",\"frameMs\":" + std::to_string(p.frameMs) +
+         ",\"firstMenuMs\":" + std::to_string(p.firstMenuMs) + "}";
+  return json.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  using namespace hop;
+  const OptionsParse parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (parsed.error) return Fail(*parsed.error, 2);
+  const Options& o = parsed.options;
+
+  if (!hop_web_mount_saves())
+    std::fprintf(stderr, "hoplaus: the browser keeps no saves here; the top ten lasts this visit only\n");
+  if (const auto problem = SetUpGameDirectory(kGameFolder, std::filesystem::path(kBundledData)))
+    std::fprintf(stderr, "hoplaus: %s\n", problem->c_str());  // the game then reports the missing files
+  SyncGameFolder();
+  SetGameDirectory(kGameFolder);
+
+  std::unique_ptr<Host> host = MakeWebHost(o.keys);
+  if (o.trace && !OpenTrace(kTraceFile)) return Fail("cannot open the trace", 2);
+  SetHost(host.get());
+  if (o.seed) {
+    SeedRandom(*o.seed);
+  } else {
+    SeedRandom(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  }
+  SetRandomConstant(o.rngConstant);
+
+  ProgramExit exit{0, ExitKind::Normal};
+  gRunning = true;
+  try {
+    RunGame();
+  } catch (const ProgramExit& e) {
+    exit = e;
+  }
+  gRunning = false;
+  host->ProgramEnding(exit);
+  RunExitHook();
+  TraceEvent("exit").Add("status", exit.status).Write();
+  CloseTrace();
+  SyncGameFolder();  // choice 5 has written the save file
+  hop_web_ended(exit.status, static_cast<int>(exit.kind));
+  SetHost(nullptr);
+  return exit.status;
+}
