@@ -48,3 +48,6 @@ target_link_options(game PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','UTF8ToString']"
   "--preload-file=${WEB_DATA_DIR}@/data"
   --exclude-file=${WEB_DATA_DIR}/stamp)
+
+# What runs for every picture is built for speed, the rest for size.
+set_source_files_properties(src/display/render.cpp src/host/web/web_host.cpp PROPERTIES COMPILE_OPTIONS -O2)

@@ -72,6 +72,27 @@
   function saveNow() {
     if (state === 'running' && Module._hop_web_save_now) Module._hop_web_save_now();
   }
+  // Leaving the page: the save file is written and put into the database at
+  // once, in a transaction committed there and then (an ordinary store of
+  // the folder takes several turns of the event loop, which a closing page
+  // does not get).
+  function leave() {
+    saveNow();
+    const IDBFS = Module.FS && Module.FS.filesystems.IDBFS;
+    const db = IDBFS && IDBFS.dbs['/save'];
+    if (!mounted || !db) return;
+    const file = gameFolder + '/topten.ski';
+    IDBFS.loadLocalEntry(file, (error, entry) => {
+      if (error) return;
+      try {
+        const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        IDBFS.storeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), file, entry, () => {});
+        if (transaction.commit) transaction.commit();
+      } catch (error) {
+        console.warn('hoplaus: the save file could not be stored', error);
+      }
+    });
+  }
 
   function showNotice(text, button) {
     noticeText.textContent = text;
@@ -89,14 +110,18 @@
       timer = setTimeout(wake, ms);
     },
     nextEvent() { return events.length ? events.shift() : null; },
-    present(bytes, width, height) {
+    // The picture, of which the rectangle x, y, w, h has changed.
+    present(bytes, width, height, x, y, w, h) {
       if (canvas.width !== width || canvas.height !== height || !image) {
         canvas.width = width;
         canvas.height = height;
         image = context.createImageData(width, height);
+        x = y = 0;
+        w = width;
+        h = height;
       }
       image.data.set(bytes);
-      context.putImageData(image, 0, 0);
+      context.putImageData(image, 0, 0, x, y, w, h);
     },
     tone(hz) {
       if (!audio) return;
@@ -179,8 +204,8 @@
   document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
 
   // --- Saves: leaving the page saves, as closing the window does -------------
-  document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') saveNow(); });
-  window.addEventListener('pagehide', saveNow);
+  document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') leave(); });
+  window.addEventListener('pagehide', leave);
 
   downloadButton.addEventListener('click', () => {
     saveNow();
@@ -265,5 +290,8 @@
       syncWaiters.push(resolve);
     }),
     menuWaiting: () => menuWaiting,
+    saveFile() {
+      try { return new TextDecoder('latin1').decode(Module.FS.readFile(gameFolder + '/topten.ski')); } catch (error) { return ''; }
+    },
   };
 })();

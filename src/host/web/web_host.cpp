@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,8 @@ EM_JS(int, hop_web_next_event, (char* buffer, int size), {
   stringToUTF8(e, buffer, size);
   return 1;
 });
-EM_JS(void, hop_web_present, (const void* rgba, int width, int height), {
-  Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+EM_JS(void, hop_web_present, (const void* rgba, int width, int height, int x, int y, int w, int h), {
+  Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, x, y, w, h);
 });
 EM_JS(void, hop_web_tone, (int hz), { Module.page.tone(hz); });
 EM_JS(void, hop_web_menu_waiting, (int waiting), { Module.page.menuWaiting(!!waiting); });
@@ -55,11 +56,26 @@ constexpr std::size_t kKeyBufferSize = 15;
 constexpr std::int64_t kPresentAtLeastEvery = 4;
 constexpr double kLongestSleepMs = 1000;
 // A lag of the game's clock behind the browser's that is skipped, not made up.
-constexpr double kLongestLagMs = 250;
+constexpr double kLongestLagMs = 1000;
 
 WebPace gPace;
+// The save file's text as last written or read.
+std::optional<std::string> gSavedText;
 
 }  // namespace
+
+bool SaveIfChanged() {
+  if (!SaveFileWasRead()) return false;
+  std::string text = SaveFileText();
+  if (!gSavedText) {
+    gSavedText = std::move(text);  // as read: nothing to write yet
+    return true;
+  }
+  if (*gSavedText == text) return true;
+  if (!WriteGameFile("topten.ski", text)) return false;
+  gSavedText = std::move(text);
+  return true;
+}
 
 bool WriteGameFile(std::string_view name, const std::string& bytes) {
   const std::filesystem::path target = GameFile(name);
@@ -95,7 +111,12 @@ class WebHost final : public Host {
 
   void WaitForKey() override {
     const bool atMenu = MainMenuWaiting();
+    ++gPace.keyWaits;
     if (atMenu && gPace.firstMenuMs < 0) gPace.firstMenuMs = emscripten_get_now();
+    // What the game has just changed (a setting, a record, the top ten) is
+    // kept at once: a page may be closed at any moment, and what it writes
+    // as it closes may never reach the database.
+    SaveIfChanged();
     hop_web_menu_waiting(atMenu);
     pacedFrom_ = -1;
     Present();
@@ -183,8 +204,8 @@ class WebHost final : public Host {
   double MsOfTicks(std::int64_t ticks) const { return start_ + static_cast<double>(ticks) / kTicksPerMs; }
   std::int64_t TicksOfMs(double ms) const { return static_cast<std::int64_t>((ms - start_) * kTicksPerMs); }
 
-  // A clock more than a quarter of a second behind the browser's (a tab in
-  // the background, a long hitch) skips ahead to it to the latest retrace.
+  // A clock more than a second behind the browser's (a tab in the
+  // background, a long hitch) skips ahead to the latest retrace.
   void CatchUp() {
     const double now = emscripten_get_now();
     if (now - MsOfTicks(ticks_) <= kLongestLagMs) return;
@@ -230,19 +251,59 @@ class WebHost final : public Host {
   bool HalfDrawn() const { return Vga().open && frameBegun_; }
 
   void Present() {
+    const double began = emscripten_get_now();
     presentedAt_ = RetraceCount();
     presentedBlink_ = BlinkVisible(emscripten_get_now());
     const bool cursor = Console().lineInput && !Vga().open && presentedBlink_;
-    const RenderedImage img = RenderScreen(presentedBlink_, cursor);
+    const RenderedImage& img = Rendered(presentedBlink_, cursor);
+    // Into RGBA, noting the rectangle that changed since the last picture:
+    // only that is drawn again (the cursor's blink is one cell).
     const std::size_t dots = static_cast<std::size_t>(img.width) * img.height;
+    const bool sameSize = img.width == width_ && img.height == height_;
     rgba_.resize(dots * 4);
-    for (std::size_t i = 0; i < dots; ++i) {
-      rgba_[i * 4] = img.rgb[i * 3];
-      rgba_[i * 4 + 1] = img.rgb[i * 3 + 1];
-      rgba_[i * 4 + 2] = img.rgb[i * 3 + 2];
-      rgba_[i * 4 + 3] = 255;
+    int left = img.width, right = -1, top = img.height, bottom = -1;
+    for (int y = 0; y < img.height; ++y) {
+      for (int x = 0; x < img.width; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * img.width + x;
+        std::uint8_t* out = &rgba_[i * 4];
+        const std::uint8_t* in = &img.rgb[i * 3];
+        if (sameSize && out[0] == in[0] && out[1] == in[1] && out[2] == in[2]) continue;
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        out[3] = 255;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
     }
-    hop_web_present(rgba_.data(), img.width, img.height);
+    width_ = img.width;
+    height_ = img.height;
+    if (right >= 0)
+      hop_web_present(rgba_.data(), img.width, img.height, left, top, right - left + 1, bottom - top + 1);
+    ++gPace.presents;
+    gPace.presentMs += emscripten_get_now() - began;
+  }
+
+  // The emulated screen rendered. While the text screen stays as it is, its
+  // pictures in each phase of the blink and the cursor are kept: a blink
+  // then costs no rendering.
+  const RenderedImage& Rendered(bool blinkVisible, bool cursorVisible) {
+    const TextConsole& c = Console();
+    const bool text = !Vga().open;
+    const int phase = (blinkVisible ? 1 : 0) + (cursorVisible ? 2 : 0);
+    const bool same = text && renderedText_ && renderedCells_ == c.cells &&
+                      renderedCursor_ == std::pair(ScreenCursorColumn(), ScreenCursorRow());
+    if (!same) {
+      for (auto& picture : rendered_) picture.width = 0;
+      renderedText_ = text;
+      renderedCells_ = c.cells;
+      renderedCursor_ = {ScreenCursorColumn(), ScreenCursorRow()};
+    }
+    RenderedImage& picture = rendered_[text ? phase : 0];
+    if (!text || picture.width == 0) picture = RenderScreen(blinkVisible, cursorVisible);
+    return picture;
   }
 
   // --- The keyboard ---------------------------------------------------------
@@ -314,6 +375,7 @@ class WebHost final : public Host {
       hop_web_upload_done("cannot write the game's folder");
       return;
     }
+    gSavedText = SaveFileText();
     RedrawMenu();
     hop_web_upload_done(nullptr);
   }
@@ -358,7 +420,12 @@ class WebHost final : public Host {
   std::optional<HeldKey> held_;
   double repeatDelayMs_ = 500;
   double repeatIntervalMs_ = 1000 / 10.9;
-  std::vector<std::uint8_t> rgba_;
+  RenderedImage rendered_[4];
+  bool renderedText_ = false;
+  decltype(TextConsole::cells) renderedCells_{};
+  std::pair<int, int> renderedCursor_;
+  std::vector<std::uint8_t> rgba_;  // the picture on the canvas
+  int width_ = 0, height_ = 0;
 };
 
 }  // namespace

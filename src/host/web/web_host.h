@@ -7,9 +7,11 @@
 // - The clock: the game's retraces are counted as in the headless host (a
 //   wait moves the clock to the retrace it waits for) and paced by the
 //   browser's clock at 70 a second, whatever the display's own rate. Only a
-//   lag of a quarter of a second or more (a tab in the background) is
-//   skipped, as the window skips missed retraces; shorter hitches are made
-//   up, so a key script plays in the browser as it plays headless.
+//   lag of more than a second (a tab in the background) is skipped, as the
+//   window skips missed retraces; shorter hitches are made up, so a key
+//   script plays in the browser as it plays headless.
+// - Saves: whenever the game blocks for a key with the top ten, the hill
+//   records or the settings changed, and as the page is left.
 // - The picture: the emulated screen is rendered here (the same renderer
 //   as the window's and the snapshots') and drawn on the page's canvas.
 //   It is shown when the game blocks, when the blink phase changes and when
@@ -36,6 +38,9 @@ std::unique_ptr<Host> MakeWebHost(KeyScript script);
 // main menu shown.
 struct WebPace {
   long long frames = 0, retraces = 0, skipped = 0;
+  long long keyWaits = 0;  // times the game blocked for a key
+  long long presents = 0;  // pictures drawn on the canvas, and what they took
+  double presentMs = 0;
   double frameMs = 0;
   double firstMenuMs = -1;
 };
@@ -44,6 +49,12 @@ const WebPace& WebHostPace();
 // Writes a file of the game directory whole (a new file renamed over the
 // old one) and has the page store the folder; false when it cannot.
 bool WriteGameFile(std::string_view name, const std::string& bytes);
+// Once the save file has been read: writes the top ten, the hill records and
+// the settings, as choice 5 would, when they differ from what was last
+// written or read. The page calls it as it is left; the host whenever the
+// game blocks for a key (an IndexedDB write begun as a page closes may not
+// finish).
+bool SaveIfChanged();
 // Has the page store the game folder in the browser's database.
 void SyncGameFolder();
 

@@ -56,8 +56,7 @@ extern "C" {
 // save file read, the top ten, the hill records and the settings are
 // written, as choice 5 would write them. Returns 1 when it saved.
 EMSCRIPTEN_KEEPALIVE int hop_web_save_now() {
-  if (!gRunning || !hop::SaveFileWasRead()) return 0;
-  return hop::WriteGameFile("topten.ski", hop::SaveFileText()) ? 1 : 0;
+  return gRunning && hop::SaveIfChanged() ? 1 : 0;
 }
 
 // The test hook: what the screen shows as text (as the headless snapshots
@@ -85,7 +84,8 @@ EMSCRIPTEN_KEEPALIVE const char* hop_web_pace() {
   const hop::WebPace& p = hop::WebHostPace();
   json = "{\"retrace\":" + std::to_string(hop::CurrentHost().RetraceCount()) +
          ",\"frames\":" + std::to_string(p.frames) + ",\"retraces\":" + std::to_string(p.retraces) +
-         ",\"skipped\":" + std::to_string(p.skipped) + ",\"frameMs\":" + std::to_string(p.frameMs) +
+         ",\"skipped\":" + std::to_string(p.skipped) + ",\"keyWaits\":" + std::to_string(p.keyWaits) + ",\"frameMs\":" + std::to_string(p.frameMs) + ",\"presents\":" + std::to_string(p.presents) +
+         ",\"presentMs\":" + std::to_string(p.presentMs) +
          ",\"firstMenuMs\":" + std::to_string(p.firstMenuMs) + "}";
   return json.c_str();
 }
