@@ -18,11 +18,20 @@ add_custom_command(
   VERBATIM)
 
 add_compile_options(-Wall -Wextra -Werror -fexceptions)
-file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
-  src/core/*.cpp src/shell/*.cpp src/jump/*.cpp src/cup/*.cpp src/display/*.cpp src/host/*.cpp)
-list(FILTER WEB_SOURCES EXCLUDE REGEX "/host/(sdl|headless)/")
-add_executable(game ${WEB_SOURCES} ${CMAKE_BINARY_DIR}/generated/font_data.cpp)
-target_include_directories(game PRIVATE src)
+# The same layers as the native build, with the browser's host on top and
+# the browser's program (src/web_main.cpp) instead of main.cpp.
+include(cmake/Layers.cmake)
+hoplaus_layer(core core)
+hoplaus_layer(pc pc core)
+target_sources(hoplaus_pc PRIVATE ${CMAKE_BINARY_DIR}/generated/font_data.cpp)
+hoplaus_layer(game game pc)
+hoplaus_layer(jump jump game)
+hoplaus_layer(cup cup jump)
+hoplaus_layer(shell shell cup)
+hoplaus_layer(app app pc)
+hoplaus_layer(host_web host/web app)
+add_executable(game src/web_main.cpp)
+target_link_libraries(game PRIVATE hoplaus_shell hoplaus_host_web)
 
 # The data files a first visit copies into the player's game folder.
 set(WEB_DATA_DIR ${CMAKE_BINARY_DIR}/bundled)
@@ -50,4 +59,4 @@ target_link_options(game PRIVATE
   --exclude-file=${WEB_DATA_DIR}/stamp)
 
 # What runs for every picture is built for speed, the rest for size.
-set_source_files_properties(src/display/render.cpp src/host/web/web_host.cpp PROPERTIES COMPILE_OPTIONS -O2)
+set_source_files_properties(src/pc/render.cpp src/host/web/web_host.cpp PROPERTIES COMPILE_OPTIONS -O2)

@@ -18,12 +18,10 @@
 #include <system_error>
 
 #include "core/files.h"
-#include "display/console/console.h"
-#include "display/render.h"
-#include "display/vga/vga.h"
 #include "host/web/web_keys.h"
-#include "shell/main_menu.h"
-#include "shell/save_file.h"
+#include "pc/console/console.h"
+#include "pc/render.h"
+#include "pc/vga/vga.h"
 
 // The page's side (page.js): Module.page.
 EM_JS(void, hop_web_wait, (double ms), {
@@ -59,23 +57,8 @@ constexpr double kLongestSleepMs = 1000;
 constexpr double kLongestLagMs = 1000;
 
 WebPace gPace;
-// The save file's text as last written or read.
-std::optional<std::string> gSavedText;
 
 }  // namespace
-
-bool SaveIfChanged() {
-  if (!SaveFileWasRead()) return false;
-  std::string text = SaveFileText();
-  if (!gSavedText) {
-    gSavedText = std::move(text);  // as read: nothing to write yet
-    return true;
-  }
-  if (*gSavedText == text) return true;
-  if (!WriteGameFile("topten.ski", text)) return false;
-  gSavedText = std::move(text);
-  return true;
-}
 
 bool WriteGameFile(std::string_view name, const std::string& bytes) {
   const std::filesystem::path target = GameFile(name);
@@ -100,7 +83,8 @@ namespace {
 
 class WebHost final : public Host {
  public:
-  explicit WebHost(KeyScript script) : player_(std::move(script)), start_(emscripten_get_now()) {}
+  WebHost(KeyScript script, WebGame game)
+      : game_(std::move(game)), player_(std::move(script)), start_(emscripten_get_now()) {}
 
   void PollKeys() override {
     PumpEvents();
@@ -110,13 +94,10 @@ class WebHost final : public Host {
   }
 
   void WaitForKey() override {
-    const bool atMenu = MainMenuWaiting();
+    const bool atMenu = game_.menuWaiting();
     ++gPace.keyWaits;
     if (atMenu && gPace.firstMenuMs < 0) gPace.firstMenuMs = emscripten_get_now();
-    // What the game has just changed (a setting, a record, the top ten) is
-    // kept at once: a page may be closed at any moment, and what it writes
-    // as it closes may never reach the database.
-    SaveIfChanged();
+    game_.keyWait();
     hop_web_menu_waiting(atMenu);
     pacedFrom_ = -1;
     Present();
@@ -356,28 +337,13 @@ class WebHost final : public Host {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::error_code ec;
     std::filesystem::remove(file, ec);
-    if (!MainMenuWaiting()) {
+    if (!game_.menuWaiting()) {
       hop_web_upload_done("the main menu is not waiting");
       return;
     }
-    const std::string old = SaveFileText();
-    try {
-      ParseSaveFile(bytes, "topten.ski");
-    } catch (const ProgramExit&) {
-      ParseSaveFile(old, "topten.ski");  // what the game had, whole again
-      RedrawMenu();
-      hop_web_upload_done("not a save file of the game");
-      return;
-    }
-    if (!WriteGameFile("topten.ski", bytes)) {
-      ParseSaveFile(old, "topten.ski");
-      RedrawMenu();
-      hop_web_upload_done("cannot write the game's folder");
-      return;
-    }
-    gSavedText = SaveFileText();
+    const std::optional<std::string> problem = game_.upload(bytes);
     RedrawMenu();
-    hop_web_upload_done(nullptr);
+    hop_web_upload_done(problem ? problem->c_str() : nullptr);
   }
 
   // The menu's line is emptied and ended: it counts as no choice, and the
@@ -409,6 +375,7 @@ class WebHost final : public Host {
     double nextRepeat;
   };
 
+  WebGame game_;
   KeyScriptPlayer player_;
   const double start_;
   std::int64_t ticks_ = 0;
@@ -430,7 +397,9 @@ class WebHost final : public Host {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWebHost(KeyScript script) { return std::make_unique<WebHost>(std::move(script)); }
+std::unique_ptr<Host> MakeWebHost(KeyScript script, WebGame game) {
+  return std::make_unique<WebHost>(std::move(script), std::move(game));
+}
 
 const WebPace& WebHostPace() { return gPace; }
 

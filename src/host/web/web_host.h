@@ -21,16 +21,29 @@
 //   game set, as the PC's keyboard does. The buffer holds 15 keys.
 // - The speaker: a WebAudio square wave (the page starts its audio on the
 //   first key press, as browsers require).
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "host/host.h"
-#include "host/key_script.h"
+#include "app/key_script.h"
+#include "pc/host.h"
 
 namespace hop {
 
-std::unique_ptr<Host> MakeWebHost(KeyScript script);
+// What the host asks of the program above it, which knows the game.
+struct WebGame {
+  // The main menu waits for its choice (a save file may be uploaded then).
+  std::function<bool()> menuWaiting;
+  // The game blocks for a key: what it changed may be saved now.
+  std::function<void()> keyWait;
+  // Bytes uploaded as the save file, while the main menu waits: reads them
+  // and makes them the game's save file; a problem when it cannot.
+  std::function<std::optional<std::string>(const std::string& bytes)> upload;
+};
+
+std::unique_ptr<Host> MakeWebHost(KeyScript script, WebGame game);
 
 // Statistics of the pace for the page's test hook: graphics frames served,
 // the retraces they took, retraces skipped by a long lag, and the real time
@@ -49,12 +62,6 @@ const WebPace& WebHostPace();
 // Writes a file of the game directory whole (a new file renamed over the
 // old one) and has the page store the folder; false when it cannot.
 bool WriteGameFile(std::string_view name, const std::string& bytes);
-// Once the save file has been read: writes the top ten, the hill records and
-// the settings, as choice 5 would, when they differ from what was last
-// written or read. The page calls it as it is left; the host whenever the
-// game blocks for a key (an IndexedDB write begun as a page closes may not
-// finish).
-bool SaveIfChanged();
 // Has the page store the game folder in the browser's database.
 void SyncGameFolder();
 

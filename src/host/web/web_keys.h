@@ -6,7 +6,7 @@
 // game knows them. Pure, so that it is tested without a browser.
 #include <string_view>
 
-#include "display/console/console.h"
+#include "pc/console/console.h"
 
 namespace hop {
 
