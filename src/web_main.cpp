@@ -123,11 +123,16 @@ EMSCRIPTEN_KEEPALIVE const char* hop_web_pace() {
   const hop::WebPace& p = hop::WebHostPace();
   json = "{\"retrace\":" + std::to_string(hop::CurrentHost().RetraceCount()) +
          ",\"frames\":" + std::to_string(p.frames) + ",\"retraces\":" + std::to_string(p.retraces) +
-         ",\"skipped\":" + std::to_string(p.skipped) + ",\"keyWaits\":" + std::to_string(p.keyWaits) + ",\"frameMs\":" + std::to_string(p.frameMs) + ",\"presents\":" + std::to_string(p.presents) +
+         ",\"skipped\":" + std::to_string(p.skipped) + ",\"keyWaits\":" + std::to_string(p.keyWaits) + ",\"inKeyWait\":" + std::to_string(p.inKeyWait) +
+         ",\"keysTaken\":" + std::to_string(p.keysTaken) + ",\"keyTakenAt\":" + std::to_string(p.keyTakenAt) + ",\"heldFor\":" + std::to_string(p.heldFor) + ",\"frameMs\":" + std::to_string(p.frameMs) + ",\"presents\":" + std::to_string(p.presents) +
          ",\"presentMs\":" + std::to_string(p.presentMs) +
          ",\"firstMenuMs\":" + std::to_string(p.firstMenuMs) + "}";
   return json.c_str();
 }
+
+// The test hook: holds the game's clock before it passes `retrace` (a
+// negative number lets it run).
+EMSCRIPTEN_KEEPALIVE void hop_web_hold(double retrace) { hop::HoldClockAt(static_cast<std::int64_t>(retrace)); }
 
 }  // extern "C"
 

@@ -14,7 +14,10 @@ import puppeteer from 'puppeteer-core';
 
 const [site, hoplaus, source, shots] = process.argv.slice(2).map((p) => path.resolve(p));
 const chromium = process.env.HOPLAUS_CHROMIUM || '/usr/bin/chromium';
+// Stored jumps played by the key script player (from the address), and one
+// typed as real key presses.
 const stored = ['hill04-best.keys', 'hill09-good.keys'];
+const typed = 'hill00-best.keys';
 const failures = [];
 const consoleProblems = [];
 
@@ -119,6 +122,63 @@ function jumpEvent(trace) {
   return line ? JSON.parse(line) : null;
 }
 
+// A key script's tokens: the key (as the browser names it) and its <wait N>.
+const keyNames = { enter: 'Enter', esc: 'Escape', space: 'Space', up: 'ArrowUp', down: 'ArrowDown',
+  left: 'ArrowLeft', right: 'ArrowRight', backspace: 'Backspace', tab: 'Tab' };
+function scriptKeys(text) {
+  const keys = [];
+  let wait = null;
+  for (const m of text.replace(/\r?\n/g, '').matchAll(/<([^>]+)>|(.)/gs)) {
+    if (m[1] && /^wait \d+$/i.test(m[1])) { wait = Number(m[1].split(' ')[1]); continue; }
+    const key = m[1] ? keyNames[m[1].toLowerCase()] : m[2] === ' ' ? 'Space' : m[2];
+    if (!key) throw new Error('no key for token ' + m[0]);
+    keys.push({ key, wait });
+    wait = null;
+  }
+  return keys;
+}
+
+// Types a stored jump as real key presses, each in the retrace in which the
+// script would type it: a key without a wait once the game blocks for a key,
+// a key with <wait N> while the game's clock is held just before the retrace
+// N after the previous key was taken (the test hook's hold; a two-byte key,
+// an arrow, counts as taken when the game takes its second byte).
+async function typeScript(page, keys) {
+  const until = (f, arg) => page.waitForFunction(f, { timeout: 20000, polling: 5 }, arg);
+  const hold = (retrace) => hook(page, (r) => window.hoplaus.hold(r), retrace);
+  let seenWaits = -1;
+  for (let i = 0; i < keys.length; ++i) {
+    const { key, wait } = keys[i];
+    const timedNext = i + 1 < keys.length && keys[i + 1].wait !== null;
+    if (wait === null) {
+      await until((seen) => { const p = window.hoplaus.pace(); return p.inKeyWait > 0 && p.keyWaits > seen; },
+        seenWaits);
+      const p = await pace(page);
+      seenWaits = p.keyWaits;
+      if (timedNext) await hold(p.retrace);  // the clock stops after the key's first frame
+    }
+    const taken = (await pace(page)).keysTaken;
+    await page.keyboard.press(key);
+    if (!timedNext) {
+      await hold(-1);
+      continue;
+    }
+    // A retrace at a time until the game has taken the key.
+    await until(() => window.hoplaus.pace().heldFor >= 0);
+    let p = await pace(page);
+    while (p.keysTaken === taken) {
+      await hold(p.heldFor);
+      await until((r) => window.hoplaus.pace().heldFor === r, p.heldFor + 1);
+      p = await pace(page);
+    }
+    const at = p.keyTakenAt + keys[i + 1].wait;
+    if (at > p.heldFor) {
+      await hold(at - 1);
+      await until((r) => window.hoplaus.pace().heldFor === r, at);
+    }
+  }
+}
+
 fs.mkdirSync(shots, { recursive: true });
 const started = Date.now();
 await launch();
@@ -170,6 +230,21 @@ try {
     await page.close();
   }
 
+  // A stored jump typed as real key presses.
+  {
+    const keysFile = path.join(source, 'data', 'jumps', typed);
+    const native = nativeJump(keysFile);
+    page = await open('?rng-constant=999&trace=1');
+    await menu(page);
+    await typeScript(page, scriptKeys(fs.readFileSync(keysFile, 'utf8')));
+    const web = jumpEvent(await hook(page, () => window.hoplaus.trace()));
+    check(native && web && web.distance === native.distance && web.total === native.total &&
+      JSON.stringify(web.marks) === JSON.stringify(native.marks),
+      `${typed} typed as key presses: the browser's jump is the native one (browser ${web && web.distance} m ` +
+      `${web && web.total}, native ${native && native.distance} m ${native && native.total})`);
+    await page.close();
+  }
+
   // The saves: a top ten uploaded, a player with a Finnish name, a season
   // whose total enters the list, a setting switched, and the page closed
   // on the settings screen, without choice 5.
@@ -207,6 +282,9 @@ try {
   await typeLine(page, '4');
   await typeLine(page, '3');  // the trial round on
   const settings = await screenText(page);
+  // The page is closed once the browser has stored the folder (a write begun
+  // as a page closes may not land; the game writes as it waits for a key).
+  await hook(page, () => window.hoplaus.stored());
   await page.close({ runBeforeUnload: true });
   await browser.close();
 

@@ -290,6 +290,10 @@
       syncWaiters.push(resolve);
     }),
     menuWaiting: () => menuWaiting,
+    hold(retrace) {
+      Module._hop_web_hold(retrace);
+      wake();
+    },
     saveFile() {
       try { return new TextDecoder('latin1').decode(Module.FS.readFile(gameFolder + '/topten.ski')); } catch (error) { return ''; }
     },

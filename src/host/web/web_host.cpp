@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -57,6 +58,7 @@ constexpr double kLongestSleepMs = 1000;
 constexpr double kLongestLagMs = 1000;
 
 WebPace gPace;
+std::int64_t gHoldAt = INT64_MAX;
 
 }  // namespace
 
@@ -78,6 +80,8 @@ bool WriteGameFile(std::string_view name, const std::string& bytes) {
 }
 
 void SyncGameFolder() { hop_web_sync(); }
+
+void HoldClockAt(std::int64_t retrace) { gHoldAt = retrace < 0 ? INT64_MAX : retrace; }
 
 namespace {
 
@@ -102,6 +106,8 @@ class WebHost final : public Host {
     pacedFrom_ = -1;
     Present();
     const std::int64_t blockedAt = RetraceCount();
+    bool scripted = false;
+    ++gPace.inKeyWait;
     for (;;) {
       PumpEvents();
       const double now = emscripten_get_now();
@@ -110,6 +116,7 @@ class WebHost final : public Host {
       if (const auto due = player_.NextKeyRetrace(blockedAt)) {
         if (now >= MsOfTicks(*due * kTicksPerRetrace)) {
           ticks_ = std::max(ticks_, *due * kTicksPerRetrace);
+          scripted = true;
           player_.TypeNextKey();
         } else {
           scriptAt = MsOfTicks(*due * kTicksPerRetrace);
@@ -119,19 +126,29 @@ class WebHost final : public Host {
       PresentIfBlinkChanged(now);
       Sleep(std::min({NextBlinkChange(now), NextRepeat(), scriptAt}));
     }
+    --gPace.inKeyWait;
     hop_web_menu_waiting(0);
-    // A person needs time to press a key: at least the next retrace.
+    // A person needs time to press a key: at least the next retrace. A key
+    // from the keyboard came in the retrace of the browser's time: the clock
+    // goes on from its start, as from a scripted key's.
     ticks_ = std::max(ticks_, (blockedAt + 1) * kTicksPerRetrace);
+    if (!scripted)
+      ticks_ = std::max(ticks_, TicksOfMs(emscripten_get_now()) / kTicksPerRetrace * kTicksPerRetrace);
     CatchUp();
   }
 
-  void KeyTaken() override { player_.KeyTaken(RetraceCount()); }
+  void KeyTaken() override {
+    gPace.keyTakenAt = RetraceCount();
+    ++gPace.keysTaken;
+    player_.KeyTaken(RetraceCount());
+  }
 
   std::int64_t RetraceCount() override { return ticks_ / kTicksPerRetrace; }
 
   void WaitUntilRetrace(std::int64_t n) override {
     const std::int64_t target = n * kTicksPerRetrace;
     if (ticks_ >= target) return;
+    if (n > gHoldAt) Hold(n);
     SleepUntil(MsOfTicks(target));
     ticks_ = target;
     CatchUp();
@@ -193,6 +210,22 @@ class WebHost final : public Host {
     const std::int64_t caughtUp = TicksOfMs(now) / kTicksPerRetrace * kTicksPerRetrace;
     gPace.skipped += (caughtUp - ticks_) / kTicksPerRetrace;
     ticks_ = caughtUp;
+    pacedFrom_ = -1;
+  }
+
+  // The test hook's hold: the clock stops before retrace n until the hook
+  // lets it go on, taking the keyboard's events meanwhile (so that a key
+  // typed then is seen in retrace n, as a script would type it).
+  void Hold(std::int64_t n) {
+    const double from = emscripten_get_now();
+    gPace.heldFor = n;
+    while (n > gHoldAt) {
+      PumpEvents();
+      hop_web_wait(kLongestSleepMs);
+    }
+    PumpEvents();
+    gPace.heldFor = -1;
+    start_ += emscripten_get_now() - from;  // the time held did not pass for the game
     pacedFrom_ = -1;
   }
 
@@ -377,7 +410,7 @@ class WebHost final : public Host {
 
   WebGame game_;
   KeyScriptPlayer player_;
-  const double start_;
+  double start_;  // the browser's time of retrace 0 (moved on by a hold)
   std::int64_t ticks_ = 0;
   std::int64_t presentedAt_ = -1;
   bool presentedBlink_ = true;

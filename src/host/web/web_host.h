@@ -52,6 +52,10 @@ std::unique_ptr<Host> MakeWebHost(KeyScript script, WebGame game);
 struct WebPace {
   long long frames = 0, retraces = 0, skipped = 0;
   long long keyWaits = 0;  // times the game blocked for a key
+  int inKeyWait = 0;        // it is blocked for one now
+  long long keysTaken = 0;
+  long long keyTakenAt = -1;  // the retrace in which the last key was taken
+  long long heldFor = -1;     // the retrace the clock is held before (HoldClockAt)
   long long presents = 0;  // pictures drawn on the canvas, and what they took
   double presentMs = 0;
   double frameMs = 0;
@@ -64,5 +68,9 @@ const WebPace& WebHostPace();
 bool WriteGameFile(std::string_view name, const std::string& bytes);
 // Has the page store the game folder in the browser's database.
 void SyncGameFolder();
+// For the browser test: the clock stops before it passes `retrace` (the game
+// blocks wanting retrace + 1) until the hold moves on; a negative number lets
+// it run.
+void HoldClockAt(std::int64_t retrace);
 
 }  // namespace hop
