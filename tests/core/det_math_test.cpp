@@ -15,7 +15,7 @@
 #include <numbers>
 #include <string>
 
-#include "shell/game_data.h"
+#include "game/game_data.h"
 
 namespace hop {
 namespace {
