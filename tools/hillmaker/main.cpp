@@ -5,6 +5,7 @@
 //                      for the eye, build/hills/hillNN.png (the hill as the
 //                      jump screen shows it, twice the size, the top of the
 //                      jumper's corridor marked) and build/hills/sheet.png
+//                      (each hill beside the end of a fall on it)
 //   hillmaker check    checks the pictures against the jump's rules
 //   hillmaker room     where scenery may go: per row, the first column right
 //                      of the jumper's corridor
@@ -122,8 +123,12 @@ int Build(const Options& o) {
     }
     WritePng(o.preview / Numbered("hill%02d.png", hill), big);
     sheet.push_back(AsShown(h, 1));
+    // Beside it, the end of a beginner's jump: no key after the start, a
+    // fall, the figure at rest in its furrow as "Paina jotain..." waits.
+    const WholeJump fall = MakeWholeJump(o.out, hill, {});
+    sheet.push_back(Screenshot(fall.screen, h.palette, 1));
   }
-  if (o.only < 0) WritePng(o.preview / "sheet.png", ContactSheet(sheet, 3));
+  if (o.only < 0) WritePng(o.preview / "sheet.png", ContactSheet(sheet, 6));
   return ok ? 0 : 1;
 }
 
