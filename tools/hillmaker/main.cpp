@@ -6,7 +6,14 @@
 //                      jump screen shows it, twice the size, the top of the
 //                      jumper's corridor marked) and build/hills/sheet.png
 //                      (each hill beside the end of a fall on it)
-//   hillmaker check    checks the pictures against the jump's rules
+//   hillmaker check    checks the pictures against the jump's rules, makes
+//                      whole jumps (falls and clean landings, to the end of
+//                      the out-run) and compares the screen with the picture,
+//                      and checks the stored jumps and the hill records
+//   hillmaker falls    many whole falls on each hill: the deepest furrow,
+//                      where the figures rest, the scenery they erase, how
+//                      high above the snow a figure comes (--verbose: each
+//                      fall; --every N: every N-th take-off frame)
 //   hillmaker room     where scenery may go: per row, the first column right
 //                      of the jumper's corridor
 //   hillmaker explore  jumps with the best take-off and the body lowered
@@ -386,7 +393,7 @@ int main(int argc, char** argv) {
     if (o.command == "explore") return Explore(o);
     if (o.command == "jumps") return Jumps(o);
     if (o.command == "replay") return Replay(o);
-    std::cerr << "usage: hillmaker build|check|room|explore|jumps|replay [--hill N] [options]\n";
+    std::cerr << "usage: hillmaker build|check|falls|room|explore|jumps|replay [--hill N] [options]\n";
     return 2;
   } catch (const std::invalid_argument& e) {
     std::cerr << "hillmaker: " << e.what() << "\n";
