@@ -27,7 +27,8 @@ namespace {
 // file.
 bool MayRefresh(const std::string& name) {
   if (name == "sini.txt") return true;
-  return name.size() == 12 && name.starts_with("screen") && std::isdigit(static_cast<unsigned char>(name[6])) &&
+  return name.size() == 12 && name.starts_with("screen") &&
+         std::isdigit(static_cast<unsigned char>(name[6])) &&
          std::isdigit(static_cast<unsigned char>(name[7])) && name.ends_with(".pcx");
 }
 

@@ -61,7 +61,8 @@ TEST_F(GameDirRefresh, RefreshesOnlyFilesAnEarlierReleaseShipped) {
   Write(game_ / "screen04.pcx", old);  // shipped as another hill's picture only: kept
   Write(game_ / "sini.txt", oldSine);
   Write(game_ / "topten.ski", oldSave);
-  fs::permissions(game_ / "screen00.pcx", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::permissions(game_ / "screen00.pcx",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
   ASSERT_FALSE(SetUpGameDirectory(game_, data_));
   EXPECT_EQ(Read(game_ / "screen00.pcx"), "mended screen00.pcx");
@@ -104,7 +105,8 @@ TEST(ShippedDigests, ListThisReleasesDataFiles) {
   const fs::path data = fs::path(HOPLAUS_SOURCE_DIR) / "data";
   const std::string list = Read(data / "shipped-digests.txt");
   std::vector<std::string> names{"sini.txt"};
-  for (int hill = 0; hill < 15; ++hill) names.push_back((hill < 10 ? "screen0" : "screen") + std::to_string(hill) + ".pcx");
+  for (int hill = 0; hill < 15; ++hill)
+    names.push_back((hill < 10 ? "screen0" : "screen") + std::to_string(hill) + ".pcx");
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     EXPECT_NE(list.find(Sha256Hex(Read(data / name)) + "  " + name), std::string::npos)

@@ -152,7 +152,8 @@ TEST(HillWholeJumpTest, CatchesAFallThroughAThinCrust) {
   constexpr std::uint8_t kBody = 20;
   for (int x = place.edgeX; x < hillmaker::kW; ++x)
     for (int y = surface[static_cast<std::size_t>(x)] + 10; y < hillmaker::kH; ++y)
-      if (!hillmaker::kNameBoard.Contains(x, y)) picture[static_cast<std::size_t>(y * hillmaker::kW + x)] = kBody;
+      if (!hillmaker::kNameBoard.Contains(x, y))
+        picture[static_cast<std::size_t>(y * hillmaker::kW + x)] = kBody;
   const std::vector<std::uint8_t> pcx = testing::EncodePcx(picture.data());
   dir.Write(PictureFileName(kHill), std::string(pcx.begin(), pcx.end()));
 

@@ -59,7 +59,7 @@ struct Options {
   fs::path jumps = "data/jumps";
   int only = -1;  // one hill instead of all
   double effort = 1;
-  int every = 1;  // falls: every n-th take-off frame
+  int every = 1;       // falls: every n-th take-off frame
   bool write = false;  // store the jumps found
   bool verbose = false;
   std::string script;
@@ -145,7 +145,8 @@ Presses StoredJump(const Options& o, int hill, const char* which) {
   std::string menu, jump;
   std::getline(in, menu);
   std::getline(in, jump);
-  if (jump.empty()) throw std::runtime_error("no stored " + std::string(which) + " jump for hill " + std::to_string(hill));
+  if (jump.empty())
+    throw std::runtime_error("no stored " + std::string(which) + " jump for hill " + std::to_string(hill));
   return PressesOf(jump);
 }
 
@@ -162,7 +163,8 @@ int Check(const Options& o) {
     std::string ends;
     std::vector<std::string> notes;
     const std::vector<TestJump> jumps = TestJumps(lab, good, best);
-    if (std::none_of(jumps.begin(), jumps.end(), [](const TestJump& t) { return t.what == "a landing too flat"; }))
+    if (std::none_of(jumps.begin(), jumps.end(),
+                     [](const TestJump& t) { return t.what == "a landing too flat"; }))
       notes.push_back("no landing with a landing key is too flat for this slope");
     for (const TestJump& t : jumps) {
       const WholeJump w = MakeWholeJump(o.out, hill, t.presses);
@@ -188,14 +190,16 @@ int Check(const Options& o) {
     notes.push_back(std::to_string(deepEnds) + " of " + std::to_string(falls) +
                     " more falls end below row 195 at the end of a furrow in snow");
     for (const std::string& p : CheckStoredJumps(lab, hill, good, best, o.out)) report.problems.push_back(p);
-    std::printf("hill %2d: %s (the figure falls at most %d rows a frame; fallen figures lie px deep/on row:%s)\n",
-                hill, report.problems.empty() ? "keeps the rules" : "BREAKS THE RULES", report.steepestFall,
-                ends.c_str());
+    std::printf(
+        "hill %2d: %s (the figure falls at most %d rows a frame; fallen figures lie px deep/on row:%s)\n",
+        hill, report.problems.empty() ? "keeps the rules" : "BREAKS THE RULES", report.steepestFall,
+        ends.c_str());
     for (const std::string& p : report.problems) std::printf("    %s\n", p.c_str());
     for (const std::string& n : notes) std::printf("    (%s)\n", n.c_str());
     failures += report.problems.empty() ? 0 : 1;
   }
-  for (const std::string& p : CheckRecords(lab, o.out, [&](int hill) { return StoredJump(o, hill, "best"); })) {
+  for (const std::string& p :
+       CheckRecords(lab, o.out, [&](int hill) { return StoredJump(o, hill, "best"); })) {
     std::printf("records: %s\n", p.c_str());
     ++failures;
   }
@@ -246,14 +250,20 @@ int Falls(const Options& o) {
         int x = -1;
         for (const hop::ScreenPoint& f : w.figure)
           if (f.y == d.figureBottom) x = f.x;
-        std::printf("  %3d m, lies at column %3d down to row %3d, %2d px below the snow; furrow %2d px, %3d px of scenery lost  %s\n",
-                    w.distance, x, d.figureBottom, d.figureDepth, d.furrow, d.sceneryLost, KeyScriptOf(p).c_str());
+        std::printf(
+            "  %3d m, lies at column %3d down to row %3d, %2d px below the snow; furrow %2d px, %3d px of "
+            "scenery lost  %s\n",
+            w.distance, x, d.figureBottom, d.figureDepth, d.furrow, d.sceneryLost, KeyScriptOf(p).c_str());
       }
     }
-    std::printf("hill %2d: %4zu falls, the deepest furrow %2d px at %s, the figure at most %2d px deep and on row %3d; "
-                "%d falls erase scenery (%d px, at most %d in one); at rest in columns %d … %d; %d break the rules, %d end below row 195 in snow; "
-                "dug from column %d; clean landings dig %d px and erase %d px of scenery\n",
-                hill, falls.size(), furrow, At(deepest.x, deepest.y).c_str(), depth, bottom, losing, lost, worst, left, right, broken, deepEnd, dugFrom, cleanFurrow, cleanLost);
+    std::printf(
+        "hill %2d: %4zu falls, the deepest furrow %2d px at %s, the figure at most %2d px deep and on row "
+        "%3d; "
+        "%d falls erase scenery (%d px, at most %d in one); at rest in columns %d … %d; %d break the rules, "
+        "%d end below row 195 in snow; "
+        "dug from column %d; clean landings dig %d px and erase %d px of scenery\n",
+        hill, falls.size(), furrow, At(deepest.x, deepest.y).c_str(), depth, bottom, losing, lost, worst,
+        left, right, broken, deepEnd, dugFrom, cleanFurrow, cleanLost);
     // How high above the snow the figure comes, right of the flights' reach:
     // per 10 columns, the most rows above the surface.
     std::printf("    above the snow:");

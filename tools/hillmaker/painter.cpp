@@ -263,7 +263,8 @@ class Painter {
       x2 = Int(Arg(4));
     }
     if (cmd_->args.size() == 6) taper = Int(Arg(5));
-    if (taper < 0 || (taper > 0 && toBottom)) Fail("a taper is a number of columns, on a band with a lower edge");
+    if (taper < 0 || (taper > 0 && toBottom))
+      Fail("a taper is a number of columns, on a band with a lower edge");
     for (int x = std::max(x1 - taper, 0); x <= std::min(x2, kWidth - 1); ++x) {
       const int s = out_.surface[static_cast<std::size_t>(x)];
       if (s < 0) continue;

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,9 +75,10 @@ class CatchingHost final : public hop::Host {
 inline std::string CellText(int column, int row, int length) {
   std::string s;
   for (int c = column; c < column + length; ++c)
-    s += static_cast<char>(hop::Console().graphicsCells[static_cast<std::size_t>(
-                                                            (row - 1) * hop::kGraphicsTextColumns + (c - 1))]
-                               .ch);
+    s += static_cast<char>(
+        hop::Console()
+            .graphicsCells[static_cast<std::size_t>((row - 1) * hop::kGraphicsTextColumns + (c - 1))]
+            .ch);
   return s;
 }
 
@@ -104,10 +105,12 @@ inline WholeJump MakeWholeJump(const std::filesystem::path& gameDir, int hill, c
             (row - 1) * hop::kGraphicsTextColumns + (column - 1))];
         if (c.ch == ' ' && c.attr == 0) continue;
         for (int y = 8 * (row - 1); y < 8 * row; ++y)
-          for (int x = 8 * (column - 1); x < 8 * column; ++x) w.painted[static_cast<std::size_t>(y * kW + x)] = true;
+          for (int x = 8 * (column - 1); x < 8 * column; ++x)
+            w.painted[static_cast<std::size_t>(y * kW + x)] = true;
       }
     for (int y = kResultPanel.y1; y <= kResultPanel.y2; ++y)
-      for (int x = kResultPanel.x1; x <= kResultPanel.x2; ++x) w.painted[static_cast<std::size_t>(y * kW + x)] = true;
+      for (int x = kResultPanel.x1; x <= kResultPanel.x2; ++x)
+        w.painted[static_cast<std::size_t>(y * kW + x)] = true;
     const HillPlace place(hop::HillIndex);
     for (int y = place.startTextY; y <= std::min(kH - 1, place.startTextY + 8); ++y)
       for (int x = place.startTextX; x <= std::min(kW - 1, place.startTextX + 104); ++x)
@@ -293,7 +296,8 @@ inline std::vector<Presses> ManyFalls(JumpLab& lab, int every = 1) {
 // in snow is no fault of the picture: the furrow's depth is the fall's own
 // (see the hills' README) and the K-line fixes how low the snow lies; `note`
 // gets those.
-inline std::vector<std::string> CheckWholeJump(const WholeJump& w, const Damage& d, std::string* note = nullptr) {
+inline std::vector<std::string> CheckWholeJump(const WholeJump& w, const Damage& d,
+                                               std::string* note = nullptr) {
   std::vector<std::string> problems;
   if (!w.reachedPrompt) problems.push_back("the jump did not reach \"Paina jotain...\"");
   if (d.sceneryLost > 0)
@@ -332,11 +336,13 @@ inline std::vector<std::string> CheckStoredJumps(JumpLab& lab, int hill, const P
   };
   for (const Case& c : {Case{"good", good, 0.9, 1.05}, Case{"best", best, 1.05, 10}}) {
     const Flight f = lab.Fly(c.presses);
-    const std::string what = std::string("the stored ") + c.which + " jump (" + std::to_string(f.distance) + " m)";
+    const std::string what =
+        std::string("the stored ") + c.which + " jump (" + std::to_string(f.distance) + " m)";
     if (!f.onSnow || !f.clean || (std::string(c.which) == "good" && !f.telemark))
       problems.push_back(what + " is no clean landing on the snow");
     if (f.distance < c.least * k || f.distance > c.most * k)
-      problems.push_back(what + " is not between " + std::to_string(c.least) + " K and " + std::to_string(c.most) + " K");
+      problems.push_back(what + " is not between " + std::to_string(c.least) + " K and " +
+                         std::to_string(c.most) + " K");
     const WholeJump w = MakeWholeJump(gameDir, hill, c.presses);
     if (w.distance != f.distance || w.fallen == f.clean)
       problems.push_back(what + " measures " + std::to_string(w.distance) + " m when made whole");
@@ -359,7 +365,8 @@ std::vector<std::string> CheckRecords(JumpLab& lab, const std::filesystem::path&
     const int best = lab.Fly(bestOf(hill)).distance;
     if (h.RecordDistance < h.KPoint || h.RecordDistance > 1.12 * h.KPoint || h.RecordDistance > best)
       problems.push_back("hill " + std::to_string(hill) + ": the record " + std::to_string(h.RecordDistance) +
-                         " m is not between K and 1.12 K or beyond the best jump's " + std::to_string(best) + " m");
+                         " m is not between K and 1.12 K or beyond the best jump's " + std::to_string(best) +
+                         " m");
   }
   return problems;
 }
