@@ -33,9 +33,10 @@ hoplaus_layer(host_web host/web app)
 add_executable(game src/web_main.cpp)
 target_link_libraries(game PRIVATE hoplaus_shell hoplaus_host_web)
 
-# The data files a first visit copies into the player's game folder.
+# The data files a first visit copies into the player's game folder, and the
+# digests of the versions earlier releases shipped (the refresh rule).
 set(WEB_DATA_DIR ${CMAKE_BINARY_DIR}/bundled)
-file(GLOB WEB_DATA_FILES CONFIGURE_DEPENDS data/topten.ski data/sini.txt data/screen*.pcx)
+file(GLOB WEB_DATA_FILES CONFIGURE_DEPENDS data/topten.ski data/sini.txt data/screen*.pcx data/shipped-digests.txt)
 add_custom_command(
   OUTPUT ${WEB_DATA_DIR}/stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_DATA_DIR}
