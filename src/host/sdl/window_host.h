@@ -9,16 +9,15 @@
 //   a graphics frame (which erases and redraws the figure between its two
 //   retrace waits) only as it begins, whole, so it never flickers, and when
 //   the game falls behind, as soon as it is whole again.
-// - Drawing: the system's renderer, but SDL's own software renderer where
-//   OpenGL is itself drawn in software (a virtual machine, Xvfb), which is
-//   several times faster there; the picture is then enlarged in one pass by
-//   the host's ScreenScaler. SDL_RENDER_DRIVER chooses a renderer by hand.
-//   HOPLAUS_PACE_REPORT=1 reports on stderr, as the program ends, the frames
-//   shown, the retraces they took and what showing a picture cost.
+// - Its parts: window_video (the window, the renderer, the enlargement),
+//   keyboard (SDL's keys as the PC's, the emulated repeat), speaker (the
+//   square wave), pace_report (HOPLAUS_PACE_REPORT=1 reports on stderr, as
+//   the program ends, the frames shown, the retraces they took and what
+//   showing a picture cost). This host holds the time and the one event
+//   handler, and decides when the picture is shown.
 // - The keyboard: typed characters arrive as their code page 437 bytes,
 //   editing and function keys as BIOS codes, Ctrl+Break and Ctrl+C as
-//   Ctrl-Break. The host's own key repeat is ignored: the emulated keyboard
-//   repeats a held key at the rate the game set. The buffer holds 15 keys.
+//   Ctrl-Break. The buffer holds 15 keys.
 // - The speaker: a square wave; without an audio device, silence.
 // - Closing the window ends the program (ProgramExit, ExitKind::WindowClosed).
 #include <memory>

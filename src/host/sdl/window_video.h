@@ -1,0 +1,59 @@
+#pragma once
+// The window and what draws in it: the emulated screen stretched to a 4:3
+// area in the middle of the window, letterboxed.
+//
+// The system's renderer draws, but SDL's own software renderer where OpenGL
+// is itself drawn in software (a virtual machine, Xvfb), which is several
+// times faster there; the picture is then enlarged in one pass by the
+// ScreenScaler. SDL_RENDER_DRIVER chooses a renderer by hand.
+#include <SDL.h>
+
+#include <memory>
+
+#include "host/sdl/screen_scaler.h"
+#include "pc/render.h"
+
+namespace hop {
+
+class WindowVideo {
+ public:
+  // Opens the window (SDL's video must be started); null, with a message on
+  // stderr, when it cannot be opened or drawn in.
+  static std::unique_ptr<WindowVideo> Open();
+  ~WindowVideo();
+  WindowVideo(const WindowVideo&) = delete;
+  WindowVideo& operator=(const WindowVideo&) = delete;
+
+  // Shows a new picture of the emulated screen.
+  void Show(RenderedImage picture);
+  // Shows the picture again (after a resize or an expose).
+  void Redraw();
+  void ToggleFullScreen();
+  // The window goes from the screen at once (it is closed later).
+  void Hide();
+  // The renderer's name, for the pace report.
+  const char* RendererName() const;
+
+ private:
+  // A texture of the renderer, made again when its size changes.
+  struct SizedTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    SDL_Texture* Sized(SDL_Renderer* renderer, Uint32 format, int access, int w, int h);
+    void Destroy();
+  };
+
+  WindowVideo(SDL_Window* window, SDL_Renderer* renderer);
+  void DrawEnlargedHere(const SDL_Rect& area);
+  void DrawEnlargedByRenderer(const SDL_Rect& area);
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  const bool softwareRenderer_;
+  RenderedImage picture_;  // the emulated screen, as last shown
+  SizedTexture screen_;    // it, dot for dot, for a renderer that enlarges it
+  SizedTexture enlarged_;  // it enlarged
+  ScreenScaler scaler_;
+};
+
+}  // namespace hop
