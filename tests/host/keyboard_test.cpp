@@ -10,7 +10,7 @@ namespace hop {
 namespace {
 
 std::string Show(const KeyPress& p) {
-  const char* actions[] = {"none", "type", "break", "full screen"};
+  const char* actions[] = {"none", "type", "break", "full screen", "screenshot"};
   std::string s = actions[static_cast<int>(p.action)];
   if (p.key) s += " " + std::to_string(p.key->ch) + "/" + std::to_string(p.key->scan);
   return s;
@@ -33,6 +33,7 @@ TEST(KeyboardTest, KeyDownTranslation) {
       {SDL_SCANCODE_F1, SDLK_F1, 0, "type 0/59"},
       {SDL_SCANCODE_F10, SDLK_F10, 0, "type 0/68"},
       {SDL_SCANCODE_F11, SDLK_F11, 0, "type"},  // no code of the PC's: types nothing
+      {SDL_SCANCODE_F12, SDLK_F12, 0, "screenshot"},
       {SDL_SCANCODE_UP, SDLK_UP, 0, "type 0/72"},
       {SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_NUM, "type 0/80"},  // the cursor pad ignores Num Lock
       {SDL_SCANCODE_LEFT, SDLK_LEFT, 0, "type 0/75"},

@@ -26,6 +26,7 @@ struct KeyPress {
     Type,        // a key of the PC's keyboard
     Break,       // Ctrl-Break
     FullScreen,  // Alt+Enter: the window's, not the game's
+    Screenshot,  // F12: the window's too
   };
   Action action = Action::None;
   // Type: the BIOS code of a key that types no text; none for a key whose

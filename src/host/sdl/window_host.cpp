@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <optional>
 
+#include "host/sdl/gamepad.h"
 #include "host/sdl/keyboard.h"
 #include "host/sdl/pace_report.h"
+#include "host/sdl/screenshot.h"
 #include "host/sdl/speaker.h"
+#include "host/sdl/window_settings.h"
 #include "host/sdl/window_video.h"
 #include "pc/console/console.h"
 #include "pc/render.h"
@@ -34,9 +37,15 @@ constexpr auto kLongestSleep = milliseconds(1000);
 
 class WindowHost final : public Host {
  public:
-  WindowHost(std::unique_ptr<WindowVideo> video, KeyScript script)
-      : video_(std::move(video)), player_(std::move(script)), start_(Clock::now()) {
+  WindowHost(std::unique_ptr<WindowVideo> video, KeyScript script,
+             std::optional<std::filesystem::path> settingsFile, WindowSettings loaded)
+      : video_(std::move(video)),
+        player_(std::move(script)),
+        start_(Clock::now()),
+        settingsFile_(std::move(settingsFile)),
+        savedSettings_(loaded) {
     speaker_.emplace();
+    gamepads_.emplace();
     SDL_StartTextInput();
     keyboard_.SetRepeat(500, 10.9);
   }
@@ -208,8 +217,13 @@ class WindowHost final : public Host {
 
   void Close() {
     if (!video_) return;
+    // The window's size and full-screen state, for the next run.
+    if (const WindowSettings now = video_->Settings(); settingsFile_ && !(now == savedSettings_))
+      if (!SaveWindowSettings(*settingsFile_, now))
+        std::fprintf(stderr, "hoplaus: cannot save the window's settings in %s\n", settingsFile_->c_str());
     SDL_StopTextInput();
     closed_ = true;
+    gamepads_.reset();
     speaker_.reset();
     video_.reset();
   }
@@ -224,14 +238,17 @@ class WindowHost final : public Host {
   // One event of the window. Closing the window ends the program; at the end
   // of a program that stopped with an error, it or a key ends the wait.
   void HandleEvent(const SDL_Event& e) {
+    if (gamepads_ && !errorShownAt_ && gamepads_->Handle(e, keyboard_, Clock::now())) return;
     switch (e.type) {
       case SDL_QUIT: WindowClosed(); break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: WindowClosed(); break;
           case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (video_) video_->Redraw();
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (video_) video_->Resized();
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST: keyboard_.LetGo(); break;
           default: break;
@@ -244,7 +261,13 @@ class WindowHost final : public Host {
             errorDismissed_ = true;
           break;
         }
-        if (keyboard_.KeyDown(e.key, Clock::now()) == KeyPress::Action::FullScreen) video_->ToggleFullScreen();
+        switch (keyboard_.KeyDown(e.key, Clock::now())) {
+          case KeyPress::Action::FullScreen: video_->ToggleFullScreen(); break;
+          case KeyPress::Action::Screenshot:
+            SaveScreenshot(video_->Picture(), video_->WholeFactor(), ScreenshotFolder());
+            break;
+          default: break;
+        }
         break;
       case SDL_KEYUP: keyboard_.KeyUp(e.key); break;
       case SDL_TEXTINPUT:
@@ -282,6 +305,7 @@ class WindowHost final : public Host {
 
   std::unique_ptr<WindowVideo> video_;
   std::optional<Speaker> speaker_;
+  std::optional<Gamepads> gamepads_;
   Keyboard keyboard_;
   PaceReport pace_;
   KeyScriptPlayer player_;
@@ -294,22 +318,28 @@ class WindowHost final : public Host {
   // While an error message waits for a key: when it was shown (SDL ticks).
   std::optional<Uint32> errorShownAt_;
   bool errorDismissed_ = false;
+  const std::optional<std::filesystem::path> settingsFile_;
+  const WindowSettings savedSettings_;  // as the file has them
 };
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWindowHost(KeyScript script) {
+std::unique_ptr<Host> MakeWindowHost(KeyScript script, WindowOptions options) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "hoplaus: cannot start SDL video: %s\n", SDL_GetError());
     return nullptr;
   }
-  auto video = WindowVideo::Open();
+  const auto settingsFile = WindowSettingsFile();
+  const WindowSettings loaded = LoadWindowSettings(settingsFile);
+  WindowSettings start = loaded;
+  start.fullscreen = start.fullscreen || options.fullscreen;
+  auto video = WindowVideo::Open(start, options.scale);
   if (!video) {
     SDL_Quit();
     return nullptr;
   }
-  return std::make_unique<WindowHost>(std::move(video), std::move(script));
+  return std::make_unique<WindowHost>(std::move(video), std::move(script), settingsFile, loaded);
 }
 
 }  // namespace hop

@@ -4,7 +4,7 @@
 //
 // - The picture: the text screen (720×400) or the graphics screen (320×200),
 //   both stretched to a 4:3 area of the window and letterboxed; Alt+Enter
-//   switches full screen. The picture is shown when the game blocks for a
+//   switches full screen; F12 saves a screenshot (screenshot.h). The picture is shown when the game blocks for a
 //   key or pauses, when the blink phase changes, and when a retrace begins;
 //   a graphics frame (which erases and redraws the figure between its two
 //   retrace waits) only as it begins, whole, so it never flickers, and when
@@ -19,6 +19,7 @@
 //   editing and function keys as BIOS codes, Ctrl+Break and Ctrl+C as
 //   Ctrl-Break. The buffer holds 15 keys.
 // - The speaker: a square wave; without an audio device, silence.
+// - Game controllers type the game's keys (gamepad.h).
 // - Closing the window ends the program (ProgramExit, ExitKind::WindowClosed).
 #include <memory>
 
@@ -27,9 +28,15 @@
 
 namespace hop {
 
+struct WindowOptions {
+  bool fullscreen = false;  // start in full screen
+  int scale = 0;            // whole-pixel scaling by this number; 0: fill the window, sharp
+};
+
 // Opens the window; returns null (with a message on stderr) when no window
 // can be opened. The script is typed first, then the live keyboard takes
-// over.
-std::unique_ptr<Host> MakeWindowHost(KeyScript script = {});
+// over. The window starts with the size and full-screen state it had when
+// it was last closed (see window_settings.h), and leaves them there again.
+std::unique_ptr<Host> MakeWindowHost(KeyScript script = {}, WindowOptions options = {});
 
 }  // namespace hop

@@ -11,8 +11,6 @@ namespace hop {
 namespace {
 
 constexpr char kTitle[] = "Pemmari Hoplaus";
-constexpr int kStartWidth = 960;
-constexpr int kStartHeight = 720;
 
 bool IsSoftwareRenderer(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
@@ -70,9 +68,16 @@ void WindowVideo::SizedTexture::Destroy() {
   texture = nullptr;
 }
 
-std::unique_ptr<WindowVideo> WindowVideo::Open() {
-  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth,
-                                        kStartHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+std::unique_ptr<WindowVideo> WindowVideo::Open(const WindowSettings& startSettings, int scale) {
+  WindowSettings start = startSettings;
+  if (scale > 0) {
+    start.width = 320 * scale;
+    start.height = 200 * scale;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (start.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
+                                        start.height, flags);
   if (!window) {
     std::fprintf(stderr, "hoplaus: cannot open the window: %s\n", SDL_GetError());
     return nullptr;
@@ -84,11 +89,52 @@ std::unique_ptr<WindowVideo> WindowVideo::Open() {
     SDL_DestroyWindow(window);
     return nullptr;
   }
-  return std::unique_ptr<WindowVideo>(new WindowVideo(window, renderer));
+  if (start.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  return std::unique_ptr<WindowVideo>(new WindowVideo(window, renderer, start, scale));
 }
 
-WindowVideo::WindowVideo(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer), softwareRenderer_(IsSoftwareRenderer(renderer)) {}
+WindowVideo::WindowVideo(SDL_Window* window, SDL_Renderer* renderer, const WindowSettings& start, int scale)
+    : window_(window),
+      renderer_(renderer),
+      softwareRenderer_(IsSoftwareRenderer(renderer)),
+      scale_(scale),
+      windowedWidth_(start.width),
+      windowedHeight_(start.height) {}
+
+WindowSettings WindowVideo::Settings() const {
+  return {windowedWidth_, windowedHeight_, (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0};
+}
+
+void WindowVideo::Resized() {
+  if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN))
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+  Redraw();
+}
+
+SDL_Rect WindowVideo::Area(int outW, int outH, int* factor) const {
+  *factor = 0;
+  if (scale_ > 0 && picture_.width > 0) {
+    // The largest whole factor that fits the scaled area and the output.
+    const int w = std::min(outW, 320 * scale_), h = std::min(outH, 200 * scale_);
+    *factor = std::max(1, std::min(w / picture_.width, h / picture_.height));
+    const int aw = picture_.width * *factor, ah = picture_.height * *factor;
+    return {(outW - aw) / 2, (outH - ah) / 2, aw, ah};
+  }
+  SDL_Rect area{0, 0, outW, outW * 3 / 4};
+  if (area.h > outH) area = {0, 0, outH * 4 / 3, outH};
+  area.x = (outW - area.w) / 2;
+  area.y = (outH - area.h) / 2;
+  return area;
+}
+
+int WindowVideo::WholeFactor() const {
+  if (picture_.width <= 0) return 1;
+  int outW = 0, outH = 0, factor = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const SDL_Rect area = Area(outW, outH, &factor);
+  if (factor > 0) return factor;
+  return std::max(1, std::min(area.w / picture_.width, area.h / picture_.height));
+}
 
 WindowVideo::~WindowVideo() {
   enlarged_.Destroy();
@@ -118,15 +164,12 @@ void WindowVideo::Show(RenderedImage picture) {
 
 // The screen is first enlarged by whole dots to just above the 4:3 area,
 // then smoothed down to it, so that every dot keeps its size and edges stay
-// sharp.
+// sharp (with a whole-pixel scale, the area is whole dots already).
 void WindowVideo::Redraw() {
   if (picture_.width == 0) return;
-  int outW = 0, outH = 0;
+  int outW = 0, outH = 0, factor = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  SDL_Rect area{0, 0, outW, outW * 3 / 4};
-  if (area.h > outH) area = {0, 0, outH * 4 / 3, outH};
-  area.x = (outW - area.w) / 2;
-  area.y = (outH - area.h) / 2;
+  const SDL_Rect area = Area(outW, outH, &factor);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderClear(renderer_);
