@@ -213,6 +213,102 @@ TEST_F(WindowFeaturesTest, TheWindowRemembersItsSizeAndFullScreen) {
   Close();
 }
 
+// A controller plugged in while the game runs types the game's keys; a held
+// button repeats like a held key, and the stick presses the arrows.
+TEST_F(WindowFeaturesTest, AControllerTypesTheGamesKeys) {
+  // The offscreen window never has the focus; a controller is heard anyway.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (!Open()) GTEST_SKIP() << "no SDL video driver to open a window with";
+  host_->SetKeyRepeat(60000, 10);  // no repeats until asked for
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_TRUE(pad) << SDL_GetError();
+  host_->PollKeys();  // plugged in
+  const auto press = [&](int button) {
+    SDL_JoystickSetVirtualButton(pad, button, 1);
+    host_->PollKeys();
+    SDL_JoystickSetVirtualButton(pad, button, 0);
+    host_->PollKeys();
+  };
+  const struct {
+    SDL_GameControllerButton button;
+    int ch, scan;
+  } buttons[] = {
+      {SDL_CONTROLLER_BUTTON_A, 13, 0},          {SDL_CONTROLLER_BUTTON_B, 27, 0},
+      {SDL_CONTROLLER_BUTTON_X, 't', 0},         {SDL_CONTROLLER_BUTTON_Y, 'r', 0},
+      {SDL_CONTROLLER_BUTTON_START, 13, 0},      {SDL_CONTROLLER_BUTTON_BACK, 27, 0},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, 0, 72},    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, 80},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, 75},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, 77},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, -1, -1},  // types nothing
+  };
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(SDL_GameControllerGetStringForButton(b.button));
+    Console().keys.clear();
+    press(b.button);
+    if (b.ch < 0) {
+      EXPECT_TRUE(Console().keys.empty());
+      continue;
+    }
+    ASSERT_EQ(1u, Console().keys.size());
+    EXPECT_EQ(b.ch, Console().keys[0].ch);
+    EXPECT_EQ(b.scan, Console().keys[0].scan);
+  }
+
+  // The left stick: past half its travel an arrow, back to the middle nothing.
+  const struct {
+    SDL_GameControllerAxis axis;
+    Sint16 value;
+    int scan;
+  } sticks[] = {{SDL_CONTROLLER_AXIS_LEFTX, -30000, 75},
+                {SDL_CONTROLLER_AXIS_LEFTX, 30000, 77},
+                {SDL_CONTROLLER_AXIS_LEFTY, -30000, 72},
+                {SDL_CONTROLLER_AXIS_LEFTY, 30000, 80},
+                {SDL_CONTROLLER_AXIS_LEFTX, 5000, -1}};
+  for (const auto& s : sticks) {
+    Console().keys.clear();
+    SDL_JoystickSetVirtualAxis(pad, s.axis, s.value);
+    host_->PollKeys();
+    SDL_JoystickSetVirtualAxis(pad, s.axis, 0);
+    host_->PollKeys();
+    if (s.scan < 0) {
+      EXPECT_TRUE(Console().keys.empty());
+      continue;
+    }
+    ASSERT_EQ(1u, Console().keys.size()) << s.value;
+    EXPECT_EQ(s.scan, Console().keys[0].scan);
+  }
+
+  // Held, it repeats; let go, it stops.
+  Console().keys.clear();
+  host_->SetKeyRepeat(20, 100);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+  host_->PollKeys();
+  host_->Pause(100);
+  EXPECT_GE(Console().keys.size(), 5u);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
+  host_->PollKeys();
+  Console().keys.clear();
+  host_->Pause(60);
+  EXPECT_TRUE(Console().keys.empty());
+
+  // Unplugged, and plugged in again.
+  SDL_JoystickClose(pad);
+  ASSERT_EQ(0, SDL_JoystickDetachVirtual(index)) << SDL_GetError();
+  host_->PollKeys();
+  const int again = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  pad = SDL_JoystickOpen(again);
+  ASSERT_TRUE(pad);
+  host_->PollKeys();
+  Console().keys.clear();
+  press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(1u, Console().keys.size());
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(again);
+}
+
 TEST(WindowSettingsTest, ReadsWhatItCanAndKeepsTheDefaultsForTheRest) {
   const struct {
     const char* text;
