@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "host/headless/snapshot.h"
@@ -307,6 +308,31 @@ TEST_F(WindowFeaturesTest, AControllerTypesTheGamesKeys) {
   EXPECT_EQ(1u, Console().keys.size());
   SDL_JoystickClose(pad);
   SDL_JoystickDetachVirtual(again);
+}
+
+// While the game waits and only the cursor and blinking characters change,
+// only their rows are drawn again; the window shows what drawing the whole
+// screen in that phase gives.
+TEST_F(WindowFeaturesTest, TheBlinkRedrawsOnlyWhatChangesAndShowsTheWholeScreen) {
+  if (!Open(WindowOptions{false, 3})) GTEST_SKIP() << "no SDL video driver to open a window with";
+  WriteLine("Nimi:");
+  Console().attribute = 0x8E;
+  WriteLine("vilkkuu");
+  Console().attribute = 0x07;
+  WriteText("Pituus: ");
+  Console().lineInput = true;
+  host_->Pause(10);  // shown whole
+  const RenderedImage phases[2] = {RenderScreen(true, true), RenderScreen(false, false)};
+  std::set<int> seen;
+  for (int i = 0; i < 6; ++i) {
+    host_->Pause(100);
+    const RenderedImage shown = Crop(Shown(), 120, 100, 720, 400);
+    const bool first = WholePixels(phases[0], shown, 1), second = WholePixels(phases[1], shown, 1);
+    EXPECT_TRUE(first || second) << "after " << (i + 1) * 100 << " ms";
+    seen.insert(first ? 0 : 1);
+  }
+  EXPECT_EQ(2u, seen.size());  // both phases were shown
+  Console().lineInput = false;
 }
 
 TEST(WindowSettingsTest, ReadsWhatItCanAndKeepsTheDefaultsForTheRest) {

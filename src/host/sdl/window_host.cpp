@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -191,7 +192,42 @@ class WindowHost final : public Host {
     return start_ + ((now - start_) / kBlinkPhase + 1) * kBlinkPhase;
   }
   void PresentIfBlinkChanged(Clock::time_point now) {
-    if (BlinkVisible(now) != presentedBlink_ && BlinkMatters()) Present();
+    if (BlinkVisible(now) == presentedBlink_ || !BlinkMatters()) return;
+    if (shownText_ && *shownText_ == ShownTextNow()) {
+      ShowBlink(now);
+    } else {
+      Present();
+    }
+  }
+
+  // What a text picture shows besides the blink phase.
+  struct ShownText {
+    std::array<Cell, kTextColumns * kTextRows> cells;
+    int cursorColumn, cursorRow;
+    bool lineInput;
+    bool operator==(const ShownText&) const = default;
+  };
+  static ShownText ShownTextNow() {
+    return {Console().cells, ScreenCursorColumn(), ScreenCursorRow(), Console().lineInput};
+  }
+
+  // Nothing but the blink phase changed since the text screen was shown:
+  // only the rows with blinking characters or the cursor are drawn again.
+  void ShowBlink(Clock::time_point now) {
+    presentedAt_ = RetraceAt(now);
+    presentedBlink_ = BlinkVisible(now);
+    const bool cursor = Console().lineInput && presentedBlink_;
+    int first = kTextRows + 1, last = 0, rowHeight = 0;
+    for (int row = 1; row <= kTextRows; ++row) {
+      const auto cells = Console().cells.begin() + (row - 1) * kTextColumns;
+      const bool blinks = std::any_of(cells, cells + kTextColumns, [](const Cell& c) { return c.attr & 0x80; });
+      if (!blinks && !(Console().lineInput && row == ScreenCursorRow())) continue;
+      rowHeight = RenderTextRows(video_->Picture(), row, row, presentedBlink_, cursor);
+      first = std::min(first, row);
+      last = row;
+    }
+    video_->ShowRows((first - 1) * rowHeight, last * rowHeight);
+    pace_.PictureShown(Clock::now() - now);
   }
 
   // From the first retrace wait of a graphics frame until the second has
@@ -212,6 +248,11 @@ class WindowHost final : public Host {
     presentedBlink_ = BlinkVisible(now);
     const bool cursor = Console().lineInput && !Vga().open && presentedBlink_;
     video_->Show(RenderScreen(presentedBlink_, cursor));
+    if (Vga().open) {
+      shownText_.reset();
+    } else {
+      shownText_ = ShownTextNow();
+    }
     pace_.PictureShown(Clock::now() - now);
   }
 
@@ -312,6 +353,7 @@ class WindowHost final : public Host {
   const Clock::time_point start_;
   std::int64_t presentedAt_ = -1;
   bool presentedBlink_ = true;
+  std::optional<ShownText> shownText_;  // what the text picture shown holds
   // The last WaitRetrace began a frame (see HalfDrawn).
   bool frameBegun_ = false;
   bool closed_ = false;

@@ -162,6 +162,37 @@ void WindowVideo::Show(RenderedImage picture) {
   Redraw();
 }
 
+void WindowVideo::ShowRows(int first, int last) {
+  if (picture_.width == 0 || first >= last) return;
+  if (!softwareRenderer_) {
+    if (!screen_.texture) return;
+    const SDL_Rect rows{0, first, picture_.width, last - first};
+    SDL_UpdateTexture(screen_.texture, &rows, picture_.rgb.data() + static_cast<std::size_t>(first) * picture_.width * 3,
+                      picture_.width * 3);
+    Redraw();
+    return;
+  }
+  int outW = 0, outH = 0, factor = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const SDL_Rect area = Area(outW, outH, &factor);
+  if (!enlarged_.texture || enlarged_.width != area.w || enlarged_.height != area.h) {
+    Redraw();
+    return;
+  }
+  const auto [top, bottom] = scaler_.RowsShowing(picture_, area.w, area.h, first, last);
+  const SDL_Rect band{0, top, area.w, bottom - top};
+  void* dots = nullptr;
+  int pitch = 0;
+  if (bottom > top && SDL_LockTexture(enlarged_.texture, &band, &dots, &pitch) == 0) {
+    scaler_.Scale(picture_, static_cast<std::uint32_t*>(dots), pitch / 4, area.w, area.h, top, bottom);
+    SDL_UnlockTexture(enlarged_.texture);
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, enlarged_.texture, nullptr, &area);
+  SDL_RenderPresent(renderer_);
+}
+
 // The screen is first enlarged by whole dots to just above the 4:3 area,
 // then smoothed down to it, so that every dot keeps its size and edges stay
 // sharp (with a whole-pixel scale, the area is whole dots already).

@@ -42,6 +42,11 @@ class WindowVideo {
   // The picture last shown and the whole number a screenshot enlarges it by
   // (as large as the window shows it, at least 1).
   const RenderedImage& Picture() const { return picture_; }
+  // The same, to be changed in place and shown again by ShowRows.
+  RenderedImage& Picture() { return picture_; }
+  // Shows the picture again after its dot rows [first, last) changed:
+  // only what they show in is enlarged again.
+  void ShowRows(int first, int last);
   int WholeFactor() const;
   // The size of the window (when not in full screen) and its state.
   WindowSettings Settings() const;
