@@ -245,10 +245,30 @@ void WindowVideo::DrawEnlargedByRenderer(const SDL_Rect& area) {
   SDL_RenderCopy(renderer_, source, nullptr, &area);
 }
 
+// Full screen covers the display. A window manager does it when asked; with
+// none (a kiosk, a bare X server) nobody would, and SDL would draw for the
+// display's size into the old window, so the window is also made to cover
+// the display (and given back its size) by hand, which a window manager
+// takes as the same thing. Then the output's size is asked anew.
 void WindowVideo::ToggleFullScreen() {
   const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!full) {
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  SDL_PumpEvents();
   Redraw();
 }
 
