@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "core/random.h"
 #include "core/trace.h"
+#include "host/data_location.h"
 #include "host/game_dir.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/snapshot.h"
@@ -21,8 +22,9 @@
 #include "shell/main_menu.h"
 #include "shell/save_file.h"
 
-#ifndef HOPLAUS_DATA_DIR
-#define HOPLAUS_DATA_DIR ""
+// The path from the installed program's folder to its data (cmake/Install.cmake).
+#ifndef HOPLAUS_DATA_FROM_BINDIR
+#define HOPLAUS_DATA_FROM_BINDIR ""
 #endif
 
 namespace {
@@ -50,7 +52,7 @@ int Run(int argc, char** argv) {
   if (o.dir) {
     SetGameDirectory(*o.dir);
   } else if (const auto user = UserGameDirectory()) {
-    if (const auto problem = SetUpGameDirectory(*user, BundledDataDirectory(HOPLAUS_DATA_DIR)))
+    if (const auto problem = SetUpGameDirectory(*user, GameDataDirectory(HOPLAUS_DATA_FROM_BINDIR)))
       std::fprintf(stderr, "hoplaus: %s\n", problem->c_str());  // the game then reports the missing files
     SetGameDirectory(*user);
   } else {

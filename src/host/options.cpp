@@ -34,7 +34,12 @@ std::string UsageText() {
          "  --rng-constant V   testing aid: every Random(N) gives min(V, N - 1)\n"
          "  --dump-dir DIR     headless: screen snapshots and index.tsv\n"
          "  --trace FILE       one JSON object per line for the game's events\n"
-         "  --help, --version  print and exit\n";
+         "  -h, --help         print this and exit\n"
+         "  -v, --version      print the version and exit\n"
+         "\n"
+         "A jump: any key starts down the in-run; Up takes off at the edge of the table;\n"
+         "Left raises the body, Right lowers it towards flat; land with t (telemark) or\n"
+         "r (both feet) before the skis touch the snow; Esc cancels the jump.\n";
 }
 
 std::string VersionText() { return "Pemmari Hoplaus 1.5\n"; }
@@ -47,6 +52,8 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
   std::string scriptSource;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
+    if (name == "-h") name = "--help";
+    if (name == "-v") name = "--version";
     std::optional<std::string> value;
     if (name.rfind("--", 0) == 0) {
       if (const auto eq = name.find('='); eq != std::string::npos) {
