@@ -7,18 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "core/exit.h"
+#include "app/data_location.h"
+#include "app/game_dir.h"
+#include "app/key_script.h"
+#include "app/options.h"
 #include "core/files.h"
 #include "core/random.h"
 #include "core/trace.h"
-#include "host/data_location.h"
-#include "host/game_dir.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/snapshot.h"
-#include "host/host.h"
-#include "host/key_script.h"
-#include "host/options.h"
 #include "host/sdl/window_host.h"
+#include "pc/exit.h"
+#include "pc/graphics.h"
+#include "pc/host.h"
 #include "shell/main_menu.h"
 #include "shell/save_file.h"
 
@@ -66,8 +67,7 @@ int Run(int argc, char** argv) {
       if (const auto problem = PrepareDumpDir(*o.dumpDir)) return Fail(*problem, 2);
     host = std::make_unique<HeadlessHost>(o.keys, o.dumpDir);
   } else {
-    SetCommandLineKeyScript(o.keys);
-    host = MakeWindowHost();
+    host = MakeWindowHost(o.keys);
     if (!host) return Fail("cannot open the game's window (try --headless)", 1);
   }
   if (o.trace && !OpenTrace(*o.trace)) return Fail("cannot open the trace file " + o.trace->string(), 2);
@@ -96,7 +96,7 @@ int Run(int argc, char** argv) {
     }
   }
   host->ProgramEnding(exit);  // headless: the final snapshot; window: an error screen stays up
-  RunExitHook();              // an input-exhausted end leaves the graphics screen for its snapshot
+  CloseGraphics();            // an input-exhausted end leaves the graphics screen for its snapshot
   if (exit.kind == ExitKind::InputExhausted) std::fputs("input exhausted\n", stderr);
   TraceEvent("exit").Add("status", exit.status).Write();
   CloseTrace();

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/exit.h"
-#include "display/console/console.h"
-#include "host/host.h"
+#include "pc/console/console.h"
+#include "pc/exit.h"
+#include "pc/host.h"
 
 namespace hop::testing {
 

@@ -15,14 +15,15 @@
 #include <string_view>
 #include <vector>
 
-#include "core/exit.h"
 #include "core/files.h"
 #include "core/random.h"
-#include "cup/cup_state.h"
-#include "display/console/console.h"
-#include "display/vga/vga.h"
-#include "host/host.h"
-#include "shell/game_data.h"
+#include "game/cup_state.h"
+#include "game/game_data.h"
+#include "pc/console/console.h"
+#include "pc/exit.h"
+#include "pc/host.h"
+#include "pc/vga/vga.h"
+#include "shell/main_menu.h"
 #include "test_host.h"
 
 namespace hop::testing {
@@ -72,16 +73,13 @@ class GameTest : public ::testing::Test {
   GameTest() {
     ResetConsoleDevice();
     ResetVgaDevice();
-    ResetGameData();
-    ResetCupState();
+    ResetGame();
     SetRandomConstant(std::nullopt);
     SeedRandom(1);
-    SetExitHook(nullptr);
     SetHost(&host);
   }
   ~GameTest() override {
     SetHost(nullptr);
-    SetExitHook(nullptr);
     SetRandomConstant(std::nullopt);
   }
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "cup/cup_state.h"
-#include "display/console/console.h"
-#include "shell/game_data.h"
+#include "game/cup_state.h"
+#include "game/game_data.h"
+#include "pc/console/console.h"
 
 namespace hop {
 

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "cup/cup_state.h"
+#include "cup/competition.h"
 #include "cup/results_board.h"
 #include "cup/standings.h"
-#include "display/console/console.h"
+#include "game/cup_state.h"
+#include "game/game_data.h"
 #include "jump/jump.h"
-#include "shell/game_data.h"
-#include "shell/screens.h"
+#include "pc/console/console.h"
 
 namespace hop {
 

@@ -1,6 +1,5 @@
 #pragma once
-// The PemmariCup season (RunCup, declared with the other screens in
-// shell/screens.h) and the jump it plays for each player.
+// The PemmariCup season and the jump it plays for each player.
 #include <cstdint>
 
 namespace hop {
@@ -11,6 +10,9 @@ using JumpDriver = void (*)(std::uint8_t player);
 
 // The jump the cup plays: MakeJump, unless a test puts its own in.
 extern JumpDriver CupJumpDriver;
+
+// 1 - PemmariCup: a season of up to kCupCompetitions competitions.
+void RunCup();
 
 // The question after Esc on the standings.
 inline constexpr const char* kQuitPrompt = "Joko riitti PemmariCup? (k/e): ";

@@ -6,12 +6,12 @@
 #include "core/cp437.h"
 #include "core/trace.h"
 #include "cup/board_columns.h"
-#include "cup/cup_state.h"
 #include "cup/ordering.h"
 #include "cup/top_ten.h"
-#include "display/console/console.h"
-#include "shell/game_data.h"
-#include "shell/helpers.h"
+#include "game/cup_state.h"
+#include "game/game_data.h"
+#include "game/helpers.h"
+#include "pc/console/console.h"
 
 namespace hop {
 

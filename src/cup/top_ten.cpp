@@ -1,11 +1,10 @@
 #include "cup/top_ten.h"
 
 #include "core/cp437.h"
-#include "cup/cup_state.h"
-#include "display/console/console.h"
-#include "shell/game_data.h"
-#include "shell/helpers.h"
-#include "shell/main_menu.h"
+#include "game/cup_state.h"
+#include "game/game_data.h"
+#include "game/helpers.h"
+#include "pc/console/console.h"
 
 namespace hop {
 
@@ -50,6 +49,28 @@ void ShowTopTen(int player) {
 
   SetWindow(1, 1, 80, 25);
   ClearWindow();
+}
+
+void WriteTopTenTable(const TopTenEntry* highlight) {
+  MoveCursor(1, 2);
+  WriteLine("  Kymmenen kauneinta - Pemmari TopTen");
+  SetTextColour(14);
+  MoveCursor(1, 4);
+  WriteText("     Nimi              Sija    Tulos");
+  MoveCursor(1, 5);
+  WriteText("  ----------------------------------");
+  for (int i = 1; i <= kTopTenEntries; ++i) {
+    SetTextColour(highlight && TopTen[i] == *highlight ? 15 : 14);
+    MoveCursor(1, i + 5);
+    WriteText("  ");
+    WriteText(i);
+    WriteText(". ");
+    WriteText(TopTen[i].Name);
+    MoveCursor(25, i + 5);
+    WriteText(static_cast<int>(TopTen[i].Place));
+    MoveCursor(32, i + 5);
+    WriteText(static_cast<int>(TopTen[i].Points));
+  }
 }
 
 }  // namespace hop

@@ -1,7 +1,12 @@
 #pragma once
 // The ten best cup seasons: entry after a complete season.
+#include "game/game_data.h"
 
 namespace hop {
+
+// The top-ten list in the current window from its row 2: the heading in
+// white, the entries in yellow, an entry equal to *highlight in white.
+void WriteTopTenTable(const TopTenEntry* highlight);
 
 // Offers each player's season total to TopTen, in player order; greets every
 // player who enters with ShowTopTen.

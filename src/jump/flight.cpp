@@ -6,12 +6,12 @@
 #include <optional>
 
 #include "core/random.h"
-#include "display/console/console.h"
-#include "display/jumper.h"
-#include "display/vga/vga.h"
+#include "game/game_data.h"
+#include "game/jump_state.h"
 #include "jump/hill_params.h"
-#include "jump/jump_state.h"
-#include "shell/game_data.h"
+#include "jump/jumper.h"
+#include "pc/console/console.h"
+#include "pc/vga/vga.h"
 
 namespace hop {
 

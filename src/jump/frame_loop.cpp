@@ -1,14 +1,14 @@
 #include "jump/frame_loop.h"
 
-#include "display/console/console.h"
-#include "display/graphics.h"
-#include "display/jumper.h"
-#include "display/vga/vga.h"
+#include "game/game_data.h"
+#include "game/helpers.h"
+#include "game/jump_state.h"
 #include "jump/flight.h"
 #include "jump/hill_params.h"
-#include "jump/jump_state.h"
-#include "shell/game_data.h"
-#include "shell/helpers.h"
+#include "jump/jumper.h"
+#include "pc/console/console.h"
+#include "pc/graphics.h"
+#include "pc/vga/vga.h"
 
 namespace hop {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "cup/cup_state.h"
-#include "display/graphics.h"
-#include "jump/jump_state.h"
+#include "game/cup_state.h"
+#include "game/jump_state.h"
+#include "pc/graphics.h"
 
 namespace hop {
 

@@ -10,8 +10,8 @@
 #include <array>
 #include <cstdint>
 
-#include "display/vga/vga.h"
-#include "shell/game_data.h"
+#include "game/game_data.h"
+#include "pc/vga/vga.h"
 
 namespace hop {
 

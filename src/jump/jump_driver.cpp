@@ -7,18 +7,18 @@
 
 #include "core/random.h"
 #include "core/trace.h"
-#include "cup/cup_state.h"
-#include "display/console/console.h"
-#include "display/graphics.h"
-#include "display/jumper.h"
-#include "display/picture.h"
+#include "game/cup_state.h"
+#include "game/game_data.h"
+#include "game/helpers.h"
+#include "game/jump_state.h"
 #include "jump/flight.h"
 #include "jump/frame_loop.h"
 #include "jump/hill_params.h"
+#include "jump/hill_picture.h"
 #include "jump/jump.h"
-#include "jump/jump_state.h"
-#include "shell/game_data.h"
-#include "shell/helpers.h"
+#include "jump/jumper.h"
+#include "pc/console/console.h"
+#include "pc/graphics.h"
 
 namespace hop {
 
@@ -189,7 +189,7 @@ void MakeJump(std::uint8_t player) {
   FillBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, kSkyColour);
   SetTextColour(15);
   SetBackColour(0);
-  LoadHillPicture();
+  LoadHillPicture(HillIndex);
   PrepareHill();
   StartJumpState();
 

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "core/cp437.h"
-#include "cup/cup_state.h"
-#include "display/console/console.h"
+#include "cup/competition.h"
+#include "game/cup_state.h"
 #include "jump/jump.h"
+#include "pc/console/console.h"
 #include "shell/screens.h"
 
 namespace hop {

@@ -3,7 +3,7 @@
 // order, pass after pass, until a jump screen is closed with Esc.
 #include <array>
 
-#include "shell/game_data.h"
+#include "game/game_data.h"
 
 namespace hop {
 

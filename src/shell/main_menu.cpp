@@ -1,14 +1,19 @@
 #include "shell/main_menu.h"
 
 #include "core/cp437.h"
-#include "core/exit.h"
 #include "core/random.h"
-#include "cup/cup_state.h"
-#include "display/console/console.h"
-#include "display/jumper.h"
-#include "host/host.h"
-#include "shell/game_data.h"
-#include "shell/helpers.h"
+#include "cup/cup_driver.h"
+#include "cup/top_ten.h"
+#include "game/cup_state.h"
+#include "game/game_data.h"
+#include "game/helpers.h"
+#include "game/jump_state.h"
+#include "game/sine_table.h"
+#include "jump/jumper.h"
+#include "pc/console/console.h"
+#include "pc/exit.h"
+#include "pc/host.h"
+#include "shell/free_practice.h"
 #include "shell/save_file.h"
 #include "shell/screens.h"
 
@@ -30,8 +35,6 @@ const std::array<std::string_view, 11> kFarewellLines = {
 
 namespace {
 
-int gMenuChoice = 0;
-
 // The keyboard's repeat as rate 21 and delay 2 set it: half a second before
 // a held key repeats, then 10.9 characters a second.
 constexpr int kRepeatDelayMs = 500;
@@ -49,28 +52,6 @@ void StartUpSetup() {
   }
   for (int b = 1; b <= 4; ++b) DefaultPlayerNames[b] = Roster[46 + b];
   LoadSineFile();
-}
-
-void WriteTopTenTable(const TopTenEntry* highlight) {
-  MoveCursor(1, 2);
-  WriteLine("  Kymmenen kauneinta - Pemmari TopTen");
-  SetTextColour(14);
-  MoveCursor(1, 4);
-  WriteText("     Nimi              Sija    Tulos");
-  MoveCursor(1, 5);
-  WriteText("  ----------------------------------");
-  for (int i = 1; i <= kTopTenEntries; ++i) {
-    SetTextColour(highlight && TopTen[i] == *highlight ? 15 : 14);
-    MoveCursor(1, i + 5);
-    WriteText("  ");
-    WriteText(i);
-    WriteText(". ");
-    WriteText(TopTen[i].Name);
-    MoveCursor(25, i + 5);
-    WriteText(static_cast<int>(TopTen[i].Place));
-    MoveCursor(32, i + 5);
-    WriteText(static_cast<int>(TopTen[i].Points));
-  }
 }
 
 void DrawMainMenu() {
@@ -144,8 +125,16 @@ void DrawMainMenu() {
   WriteText("       Valintasi: ");
 }
 
+void ResetGame() {
+  ResetGameData();
+  ResetCupState();
+  Jump = JumpState{};
+  SlopeSineTable.fill(0);
+  PracticeSelection.fill(false);
+  ForgetSaveFile();
+}
+
 void MainMenu() {
-  gMenuChoice = 0;
   PictureBuffer.assign(kPictureBufferSize, 0);
   for (int p = 1; p <= 4; ++p) PlayerRank[p] = 0;
   PlayerCount = 1;
@@ -155,17 +144,17 @@ void MainMenu() {
 
   for (;;) {
     DrawMainMenu();
-    gMenuChoice = ParseMenuNumber(ReadLine());
+    const int choice = ParseMenuNumber(ReadLine());
     SetTextColour(7);
     SetWindow(1, 1, 80, 25);
-    switch (gMenuChoice) {
+    switch (choice) {
       case 1: RunCup(); break;
       case 2: FreePractice(); break;
       case 3: RegisterPlayers(); break;
       case 4: RecordsAndSettings(); break;
       default: break;
     }
-    if (gMenuChoice == 5) break;
+    if (choice == 5) break;
   }
 
   WriteSaveFile();

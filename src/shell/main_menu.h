@@ -2,7 +2,7 @@
 #include <array>
 #include <string_view>
 
-#include "shell/game_data.h"
+#include "game/game_data.h"
 
 namespace hop {
 
@@ -12,9 +12,10 @@ namespace hop {
 void MainMenu();
 void StartUpSetup();
 void DrawMainMenu();
-// The top-ten list in the current window from its row 2: the heading in
-// white, the entries in yellow, an entry equal to *highlight in white.
-void WriteTopTenTable(const TopTenEntry* highlight);
+// Puts every table of the game back to its state at program start: the data
+// model, the season, the jump, the sine table, the practice selection and
+// the save file's read flag (the emulated devices have their own resets).
+void ResetGame();
 
 extern const std::array<std::string_view, 11> kFarewellLines;
 

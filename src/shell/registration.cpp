@@ -2,9 +2,9 @@
 #include <string>
 
 #include "core/cp437.h"
-#include "display/console/console.h"
-#include "shell/game_data.h"
-#include "shell/helpers.h"
+#include "game/game_data.h"
+#include "game/helpers.h"
+#include "pc/console/console.h"
 #include "shell/screens.h"
 
 namespace hop {

@@ -9,10 +9,10 @@
 #include <system_error>
 
 #include "core/cp437.h"
-#include "core/exit.h"
 #include "core/files.h"
-#include "display/console/console.h"
-#include "shell/game_data.h"
+#include "game/game_data.h"
+#include "pc/console/console.h"
+#include "pc/exit.h"
 
 namespace hop {
 
@@ -123,6 +123,7 @@ void LoadSaveFile() {
 }
 
 bool SaveFileWasRead() { return gSaveFileRead; }
+void ForgetSaveFile() { gSaveFileRead = false; }
 
 std::string SaveFileText() {
   std::string text;

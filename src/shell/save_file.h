@@ -9,6 +9,8 @@ void LoadSaveFile();
 void WriteSaveFile();
 // True once LoadSaveFile has read the file (closing the window then saves it).
 bool SaveFileWasRead();
+// Back to the start: the file not read yet.
+void ForgetSaveFile();
 
 // The file's text as WriteSaveFile writes it (CR LF line ends).
 std::string SaveFileText();

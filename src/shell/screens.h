@@ -1,9 +1,9 @@
 #pragma once
-// The screens the main menu hands control to.
+// The screens the main menu hands control to (the cup's RunCup is in
+// cup/cup_driver.h).
 
 namespace hop {
 
-void RunCup();              // 1 - PemmariCup
 void FreePractice();        // 2 - Vapaa harjoitus
 void RegisterPlayers();     // 3 - Ilmoita pelaajat
 void RecordsAndSettings();  // 4 - Asetukset & ME:t

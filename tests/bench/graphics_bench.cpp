@@ -9,13 +9,14 @@
 #include <string>
 
 #include "core/files.h"
-#include "cup/cup_state.h"
-#include "display/graphics.h"
-#include "display/jumper.h"
-#include "display/picture.h"
-#include "display/vga/vga.h"
-#include "jump/jump_state.h"
-#include "shell/game_data.h"
+#include "game/cup_state.h"
+#include "game/game_data.h"
+#include "game/jump_state.h"
+#include "game/sine_table.h"
+#include "jump/hill_picture.h"
+#include "jump/jumper.h"
+#include "pc/graphics.h"
+#include "pc/vga/vga.h"
 
 namespace hop {
 namespace {
@@ -79,7 +80,7 @@ void BM_LoadHillPicture(benchmark::State& state) {
   ResetVgaDevice();
   Vga().open = true;
   for (auto _ : state) {
-    LoadHillPicture();
+    LoadHillPicture(HillIndex);
     benchmark::ClobberMemory();
   }
   state.counters["file bytes"] = static_cast<double>(file.size());

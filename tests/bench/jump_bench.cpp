@@ -11,14 +11,14 @@
 #include "../jump/scripted_jump.h"
 #include "core/files.h"
 #include "core/random.h"
-#include "cup/cup_state.h"
-#include "display/graphics.h"
+#include "game/cup_state.h"
+#include "game/game_data.h"
+#include "game/jump_state.h"
 #include "jump/frame_loop.h"
 #include "jump/hill_params.h"
 #include "jump/jump.h"
 #include "jump/jump_driver.h"
-#include "jump/jump_state.h"
-#include "shell/game_data.h"
+#include "pc/graphics.h"
 
 namespace hop {
 namespace {

@@ -1,9 +1,10 @@
-#include "cup/cup_state.h"
+#include "game/cup_state.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "cup/competition.h"
 #include "cup_test_support.h"
 
 namespace hop {

@@ -64,8 +64,7 @@ class ScreenTest : public GameTest {
  protected:
   void SetUp() override {
     ResetConsoleDevice();
-    ResetGameData();
-    ResetCupState();
+    ResetGame();
     SetRandomConstant(std::nullopt);
     SeedRandom(1);
     host.queue.clear();

@@ -11,7 +11,7 @@
 
 #include "core/trace.h"
 #include "cup_test_support.h"
-#include "shell/helpers.h"
+#include "game/helpers.h"
 
 namespace hop {
 namespace {

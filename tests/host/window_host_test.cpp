@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "display/console/console.h"
-#include "display/vga/vga.h"
+#include "pc/console/console.h"
+#include "pc/vga/vga.h"
 
 namespace hop {
 namespace {
@@ -114,7 +114,7 @@ TEST_F(WindowHostTest, TypedKeysArriveOnceAsCodePage437BytesOrScanCodes) {
   PushKeyDown(SDL_SCANCODE_DELETE, SDLK_DELETE);
   PushKeyDown(SDL_SCANCODE_F1, SDLK_F1);
   PushKeyDown(SDL_SCANCODE_F10, SDLK_F10);
-  PushKeyDown(SDL_SCANCODE_KP_4, SDLK_KP_4);  // keypad without Num Lock: Left
+  PushKeyDown(SDL_SCANCODE_KP_4, SDLK_KP_4);            // keypad without Num Lock: Left
   PushKeyDown(SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM);  // with it: the digit, from its text
   PushText("4");
   host_->PollKeys();

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "core/cp437.h"
-#include "cup/cup_state.h"
+#include "game/cup_state.h"
+#include "game/helpers.h"
+#include "game/jump_state.h"
 #include "jump/hill_params.h"
 #include "jump/jump.h"
-#include "jump/jump_state.h"
 #include "jump_fixture.h"
-#include "shell/helpers.h"
 
 namespace hop {
 namespace {

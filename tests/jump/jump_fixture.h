@@ -13,10 +13,10 @@
 
 #include "core/files.h"
 #include "core/trace.h"
-#include "display/console/console.h"
-#include "display/vga/vga.h"
+#include "game/jump_state.h"
 #include "jump/hill_params.h"
-#include "jump/jump_state.h"
+#include "pc/console/console.h"
+#include "pc/vga/vga.h"
 #include "scripted_jump.h"
 #include "test_support.h"
 

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cup/cup_state.h"
-#include "display/graphics.h"
+#include "game/cup_state.h"
+#include "game/jump_state.h"
 #include "jump/flight.h"
 #include "jump/frame_loop.h"
 #include "jump/hill_params.h"
 #include "jump/jump_driver.h"
-#include "jump/jump_state.h"
 #include "jump_fixture.h"
+#include "pc/graphics.h"
 
 namespace hop {
 namespace {

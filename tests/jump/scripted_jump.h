@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "../test_host.h"
-#include "core/exit.h"
-#include "display/console/console.h"
-#include "display/vga/vga.h"
-#include "host/host.h"
 #include "jump/hill_params.h"
+#include "pc/console/console.h"
+#include "pc/exit.h"
+#include "pc/host.h"
+#include "pc/vga/vga.h"
 
 namespace hop::testing {
 

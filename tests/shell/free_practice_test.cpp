@@ -8,9 +8,10 @@
 
 #include "../jump/jump_fixture.h"
 #include "core/cp437.h"
-#include "cup/cup_state.h"
-#include "jump/jump_state.h"
-#include "shell/helpers.h"
+#include "cup/competition.h"
+#include "game/cup_state.h"
+#include "game/helpers.h"
+#include "game/jump_state.h"
 #include "shell/screens.h"
 
 namespace hop {

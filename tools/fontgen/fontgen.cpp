@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
   try {
     std::string body =
         "// Made at build time by hoplaus_fontgen from the console fonts named below. Do not edit.\n"
-        "#include \"display/font.h\"\n\nnamespace hop {\n\n";
+        "#include \"pc/font.h\"\n\nnamespace hop {\n\n";
     for (int i = 2; i < argc; ++i) {
       const std::string spec = argv[i];
       const auto a = spec.find(':');

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "display/vga/vga.h"
+#include "pc/vga/vga.h"
 
 namespace hillmaker {
 

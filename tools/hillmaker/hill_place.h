@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "game/game_data.h"
 #include "jump/hill_params.h"
-#include "shell/game_data.h"
 
 namespace hillmaker {
 

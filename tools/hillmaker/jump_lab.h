@@ -13,25 +13,26 @@
 #include <string>
 #include <vector>
 
-#include "core/exit.h"
+#include "app/key_script.h"
 #include "core/files.h"
 #include "core/random.h"
-#include "cup/cup_state.h"
-#include "display/console/console.h"
-#include "display/graphics.h"
-#include "display/jumper.h"
-#include "display/picture.h"
-#include "display/vga/vga.h"
+#include "game/cup_state.h"
+#include "game/game_data.h"
+#include "game/jump_state.h"
+#include "game/sine_table.h"
 #include "host/headless/headless_host.h"
-#include "host/host.h"
-#include "host/key_script.h"
 #include "jump/flight.h"
 #include "jump/frame_loop.h"
 #include "jump/hill_params.h"
+#include "jump/hill_picture.h"
 #include "jump/jump.h"
 #include "jump/jump_driver.h"
-#include "jump/jump_state.h"
-#include "shell/game_data.h"
+#include "jump/jumper.h"
+#include "pc/console/console.h"
+#include "pc/exit.h"
+#include "pc/graphics.h"
+#include "pc/host.h"
+#include "pc/vga/vga.h"
 
 namespace hillmaker {
 
@@ -201,7 +202,7 @@ class JumpLab {
     hop::HillIndex = static_cast<std::int16_t>(hill);
     hop::OpenGraphics();
     hop::FillBox(0, 0, hop::kScreenWidth - 1, hop::kScreenHeight - 1, hop::kSkyColour);
-    hop::LoadHillPicture();
+    hop::LoadHillPicture(hop::HillIndex);
     picture_ = hop::Vga().frameBuffer;
     hop::PrepareHill();
     hop::StartJumpState();

@@ -27,12 +27,12 @@
 #include <vector>
 
 #include "description.h"
-#include "display/graphics.h"
-#include "display/vga/vga.h"
 #include "hill_place.h"
 #include "hill_rules.h"
 #include "jump_lab.h"
 #include "painter.h"
+#include "pc/graphics.h"
+#include "pc/vga/vga.h"
 #include "pcx.h"
 #include "preview.h"
 #include "search.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "canvas.h"
-#include "display/vga/vga.h"
+#include "pc/vga/vga.h"
 
 namespace hillmaker {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "host/host.h"
-#include "host/key_script.h"
+#include "app/key_script.h"
+#include "pc/host.h"
 
 namespace hop {
 

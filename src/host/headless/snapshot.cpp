@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/cp437.h"
-#include "display/console/console.h"
-#include "display/render.h"
-#include "display/vga/vga.h"
+#include "pc/console/console.h"
+#include "pc/render.h"
+#include "pc/vga/vga.h"
 
 namespace hop {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/render.h"
+#include "pc/render.h"
 
 namespace hop {
 

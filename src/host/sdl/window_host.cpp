@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/key_script.h"
 #include "core/cp437.h"
-#include "display/console/console.h"
-#include "display/render.h"
-#include "display/vga/vga.h"
-#include "host/key_script.h"
 #include "host/sdl/screen_scaler.h"
+#include "pc/console/console.h"
+#include "pc/render.h"
+#include "pc/vga/vga.h"
 
 namespace hop {
 
@@ -80,7 +80,8 @@ class Speaker {
     } else if (hz_ > 0) {
       // The tone has sounded `played_` samples so far; what it lasted in real
       // time and has not yet sounded is still owed.
-      const auto lasted = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_).count();
+      const auto lasted =
+          std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_).count();
       owed_ = std::max<std::int64_t>(0, lasted * rate_ / 1000000 - played_);
       owedHz_ = hz_;
       hz_ = 0;
@@ -175,27 +176,22 @@ struct CursorKey {
   std::uint8_t scan;
 };
 constexpr CursorKey kCursorPad[] = {
-    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, kScanUp},      {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, kScanDown},
-    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, kScanLeft},  {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, kScanRight},
-    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, kScanHome},  {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, kScanEnd},
-    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, 73},       {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, 81},
-    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, 82},       {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, 83},
+    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, kScanUp},     {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, kScanDown},
+    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, kScanLeft}, {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, kScanRight},
+    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, kScanHome}, {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, kScanEnd},
+    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, 73},      {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, 81},
+    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, 82},      {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, 83},
 };
 
 // The BIOS code of a key that types no text, if it has one.
 std::optional<Key> KeyOf(const SDL_Keysym& k) {
   switch (k.scancode) {
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-      return Key{kKeyEnter, 0};
-    case SDL_SCANCODE_ESCAPE:
-      return Key{kKeyEsc, 0};
-    case SDL_SCANCODE_BACKSPACE:
-      return Key{kKeyBackspace, 0};
-    case SDL_SCANCODE_TAB:
-      return (k.mod & KMOD_SHIFT) ? Key{0, 15} : Key{kKeyTab, 0};
-    default:
-      break;
+    case SDL_SCANCODE_KP_ENTER: return Key{kKeyEnter, 0};
+    case SDL_SCANCODE_ESCAPE: return Key{kKeyEsc, 0};
+    case SDL_SCANCODE_BACKSPACE: return Key{kKeyBackspace, 0};
+    case SDL_SCANCODE_TAB: return (k.mod & KMOD_SHIFT) ? Key{0, 15} : Key{kKeyTab, 0};
+    default: break;
   }
   if (k.scancode >= SDL_SCANCODE_F1 && k.scancode <= SDL_SCANCODE_F10)
     return Key{0, static_cast<std::uint8_t>(59 + (k.scancode - SDL_SCANCODE_F1))};
@@ -249,11 +245,11 @@ bool IsSoftwareRenderer(SDL_Renderer* renderer) {
 
 class WindowHost final : public Host {
  public:
-  WindowHost(SDL_Window* window, SDL_Renderer* renderer)
+  WindowHost(SDL_Window* window, SDL_Renderer* renderer, KeyScript script)
       : window_(window),
         renderer_(renderer),
         softwareRenderer_(IsSoftwareRenderer(renderer)),
-        player_(CommandLineKeyScript()),
+        player_(std::move(script)),
         start_(Clock::now()) {
     speaker_.emplace();
     SDL_StartTextInput();
@@ -294,8 +290,7 @@ class WindowHost final : public Host {
       }
       if (!Console().keys.empty() || Console().breakPending) return;
       PresentIfBlinkChanged(now);
-      Sleep(std::min({NextBlinkChange(now), NextRepeat(), scriptAt,
-                      now + kLongestSleep}));
+      Sleep(std::min({NextBlinkChange(now), NextRepeat(), scriptAt, now + kLongestSleep}));
     }
   }
 
@@ -358,7 +353,8 @@ class WindowHost final : public Host {
   bool SetKeyRepeat(int delayMs, double perSecond) override {
     if (delayMs < 0 || !(perSecond > 0)) return false;
     repeatDelay_ = milliseconds(delayMs);
-    repeatInterval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / perSecond));
+    repeatInterval_ =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / perSecond));
     return true;
   }
 
@@ -386,7 +382,8 @@ class WindowHost final : public Host {
   void Sleep(Clock::time_point until) {
     const auto now = Clock::now();
     if (until <= now) return;
-    const auto ms = std::chrono::ceil<milliseconds>(std::min<Clock::duration>(until - now, kLongestSleep)).count();
+    const auto ms =
+        std::chrono::ceil<milliseconds>(std::min<Clock::duration>(until - now, kLongestSleep)).count();
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(std::max<long long>(1, ms)))) HandleEvent(e);
   }
@@ -399,7 +396,8 @@ class WindowHost final : public Host {
   bool BlinkMatters() const {
     if (Vga().open) return false;
     if (Console().lineInput) return true;
-    return std::any_of(Console().cells.begin(), Console().cells.end(), [](const Cell& c) { return c.attr & 0x80; });
+    return std::any_of(Console().cells.begin(), Console().cells.end(),
+                       [](const Cell& c) { return c.attr & 0x80; });
   }
   Clock::time_point NextBlinkChange(Clock::time_point now) const {
     if (!BlinkMatters()) return kNever;
@@ -481,7 +479,8 @@ class WindowHost final : public Host {
     if (!source) return;
     const int fx = std::max(1, (area.w + picture_.width - 1) / picture_.width);
     const int fy = std::max(1, (area.h + picture_.height - 1) / picture_.height);
-    if ((fx * picture_.width != area.w || fy * picture_.height != area.h) && SDL_RenderTargetSupported(renderer_)) {
+    if ((fx * picture_.width != area.w || fy * picture_.height != area.h) &&
+        SDL_RenderTargetSupported(renderer_)) {
       SDL_Texture* large = enlarged_.Sized(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
                                            fx * picture_.width, fy * picture_.height);
       if (large && SDL_SetRenderTarget(renderer_, large) == 0) {
@@ -524,36 +523,24 @@ class WindowHost final : public Host {
   // One event of the window. Closing the window ends the program.
   void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-      case SDL_QUIT:
-        WindowClosed();
-        break;
+      case SDL_QUIT: WindowClosed(); break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_CLOSE:
-            WindowClosed();
-            break;
+          case SDL_WINDOWEVENT_CLOSE: WindowClosed(); break;
           case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            Redraw();
-            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: Redraw(); break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             held_.reset();  // its key-up goes to another window
             break;
-          default:
-            break;
+          default: break;
         }
         break;
-      case SDL_KEYDOWN:
-        KeyDown(e.key);
-        break;
+      case SDL_KEYDOWN: KeyDown(e.key); break;
       case SDL_KEYUP:
         if (held_ && held_->scancode == e.key.keysym.scancode) held_.reset();
         break;
-      case SDL_TEXTINPUT:
-        TextInput(e.text.text);
-        break;
-      default:
-        break;
+      case SDL_TEXTINPUT: TextInput(e.text.text); break;
+      default: break;
     }
   }
 
@@ -620,9 +607,7 @@ class WindowHost final : public Host {
       held_->nextRepeat += repeatInterval_;
     }
   }
-  Clock::time_point NextRepeat() const {
-    return held_ && !held_->keys.empty() ? held_->nextRepeat : kNever;
-  }
+  Clock::time_point NextRepeat() const { return held_ && !held_->keys.empty() ? held_->nextRepeat : kNever; }
 
   // The end of a program that stopped with an error message: the message
   // stays until a key is pressed (one pressed before it was shown does not
@@ -639,18 +624,18 @@ class WindowHost final : public Host {
       SDL_Event e;
       if (!SDL_WaitEventTimeout(&e, static_cast<int>(std::max<long long>(1, ms)))) continue;
       switch (e.type) {
-        case SDL_QUIT:
-          return;
+        case SDL_QUIT: return;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
-          if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Redraw();
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            Redraw();
           break;
         case SDL_KEYDOWN:
-          if (!e.key.repeat && !IsModifier(e.key.keysym.scancode) && SDL_TICKS_PASSED(e.key.timestamp, shownAt))
+          if (!e.key.repeat && !IsModifier(e.key.keysym.scancode) &&
+              SDL_TICKS_PASSED(e.key.timestamp, shownAt))
             return;
           break;
-        default:
-          break;
+        default: break;
       }
     }
   }
@@ -719,7 +704,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWindowHost() {
+std::unique_ptr<Host> MakeWindowHost(KeyScript script) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "hoplaus: cannot start SDL video: %s\n", SDL_GetError());
@@ -740,7 +725,7 @@ std::unique_ptr<Host> MakeWindowHost() {
     SDL_Quit();
     return nullptr;
   }
-  return std::make_unique<WindowHost>(window, renderer);
+  return std::make_unique<WindowHost>(window, renderer, std::move(script));
 }
 
 }  // namespace hop

@@ -23,13 +23,14 @@
 // - Closing the window ends the program (ProgramExit, ExitKind::WindowClosed).
 #include <memory>
 
-#include "host/host.h"
+#include "app/key_script.h"
+#include "pc/host.h"
 
 namespace hop {
 
 // Opens the window; returns null (with a message on stderr) when no window
-// can be opened. A key script set with SetCommandLineKeyScript is typed
-// first, then the live keyboard takes over.
-std::unique_ptr<Host> MakeWindowHost();
+// can be opened. The script is typed first, then the live keyboard takes
+// over.
+std::unique_ptr<Host> MakeWindowHost(KeyScript script = {});
 
 }  // namespace hop

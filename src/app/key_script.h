@@ -1,0 +1,89 @@
+#pragma once
+// Key scripts (shared/HARNESS.md, "Key scripts"): the parsed form both hosts
+// consume, and the player that decides when each scripted key is typed.
+//
+// Timing, in the game's clock of retraces (the rule both hosts share, so a
+// script replays the same in either):
+//   - Plain: typed when the game blocks waiting for a key with an empty buffer
+//     (the host's WaitForKey), at the earliest in the retrace after the one
+//     in which the game blocked.
+//   - Wait N: typed once the previous key has been taken and the retrace
+//     count has reached (retrace in which it was taken) + N; for the first
+//     key, retrace N after start-up (retrace 0). Typed whether or not the
+//     game waits (the host's PollKeys).
+//   - At N: typed once the previous keys have been typed and the retrace
+//     count has reached N.
+// Keys are typed in script order: a key is never typed before the ones
+// before it.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/console/console.h"
+
+namespace hop {
+
+struct ScriptKey {
+  enum class Timing { Plain, Wait, At };
+  Key key;               // ch, or 0 and scan for a two-byte key
+  bool isBreak = false;  // <Break>: Ctrl-Break instead of a key
+  Timing timing = Timing::Plain;
+  std::int64_t retraces = 0;  // N of <wait N> or <at N>
+};
+
+struct KeyScript {
+  std::vector<ScriptKey> keys;
+};
+
+struct KeyScriptError {
+  std::string token;       // the offending token as written (UTF-8)
+  std::size_t offset = 0;  // its offset in the script, in characters, from 0
+  std::string problem;     // what is wrong with it
+  // One line: "key script: PROBLEM: "TOKEN" at character OFFSET".
+  std::string Message() const;
+};
+
+// Parses a UTF-8 script. Returns the error instead when it is malformed.
+struct KeyScriptParse {
+  KeyScript script;
+  std::optional<KeyScriptError> error;
+};
+KeyScriptParse ParseKeyScript(std::string_view utf8);
+
+// Plays a script into the console (TypeKey, TypeBreak) by the timing rules
+// above. The host tells it the retrace count; it never moves the clock.
+class KeyScriptPlayer {
+ public:
+  explicit KeyScriptPlayer(KeyScript script = {});
+
+  // Types every timed key that is due at retrace `now` (stops at a plain
+  // key). Hosts call it from PollKeys.
+  void TypeDueKeys(std::int64_t now);
+  // A key was taken from the buffer (Host::KeyTaken) at retrace `now`.
+  void KeyTaken(std::int64_t now);
+
+  bool Exhausted() const { return next_ >= script_.keys.size(); }
+  // For a blocking wait at retrace `now` with an empty buffer: the retrace at
+  // which the next key is typed (at least now + 1). Empty when the script is
+  // used up, or when the next key waits for one not yet taken (which cannot
+  // happen with an empty buffer).
+  std::optional<std::int64_t> NextKeyRetrace(std::int64_t now) const;
+  // Types the next key whatever its timing (the blocking wait has reached
+  // NextKeyRetrace). False when the script is used up.
+  bool TypeNextKey();
+
+ private:
+  // The retrace at which key `next_` becomes due as a timed key, if it can.
+  std::optional<std::int64_t> DueRetrace() const;
+  void Type(const ScriptKey& k);
+
+  KeyScript script_;
+  std::size_t next_ = 0;      // the next key to type
+  std::size_t taken_ = 0;     // keys (and Breaks) taken so far
+  std::int64_t takenAt_ = 0;  // the retrace in which the last key was taken
+};
+
+}  // namespace hop

@@ -1,0 +1,134 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+
+namespace hop {
+
+namespace {
+
+template <typename T>
+std::optional<T> ParseUnsigned(const std::string& s) {
+  if (s.empty() || s.front() < '0' || s.front() > '9') return std::nullopt;
+  T v{};
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: hoplaus [--dir DIR] [--headless] [--keys SCRIPT | --keys-file FILE]\n"
+         "               [--seed N] [--rng-constant V] [--dump-dir DIR] [--trace FILE]\n"
+         "\n"
+         "  --dir DIR          the game directory (topten.ski, sini.txt, screen00.pcx ...);\n"
+         "                     default: $XDG_DATA_HOME/pemmari-hoplaus or ~/.local/share/pemmari-hoplaus\n"
+         "  --headless         no window, no sound, a virtual clock; keys only from the script\n"
+         "  --keys SCRIPT      keys to type, e.g. '5<Enter>' (<Esc>, <Up>, <F1>, <wait N>, <at N>, <lt>)\n"
+         "  --keys-file FILE   the same, read from a file\n"
+         "  --seed N           seed of the random generator (default: the clock)\n"
+         "  --rng-constant V   testing aid: every Random(N) gives min(V, N - 1)\n"
+         "  --dump-dir DIR     headless: screen snapshots and index.tsv\n"
+         "  --trace FILE       one JSON object per line for the game's events\n"
+         "  -h, --help         print this and exit\n"
+         "  -v, --version      print the version and exit\n"
+         "\n"
+         "A jump: any key starts down the in-run; Up takes off at the edge of the table;\n"
+         "Left raises the body, Right lowers it towards flat; land with t (telemark) or\n"
+         "r (both feet) before the skis touch the snow; Esc cancels the jump.\n";
+}
+
+std::string VersionText() { return "Pemmari Hoplaus 1.5\n"; }
+
+OptionsParse ParseOptions(const std::vector<std::string>& args) {
+  OptionsParse r;
+  Options& o = r.options;
+  std::set<std::string> seen;
+  std::optional<std::string> script;
+  std::string scriptSource;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    if (name == "-h") name = "--help";
+    if (name == "-v") name = "--version";
+    std::optional<std::string> value;
+    if (name.rfind("--", 0) == 0) {
+      if (const auto eq = name.find('='); eq != std::string::npos) {
+        value = name.substr(eq + 1);
+        name.resize(eq);
+      }
+    }
+    auto fail = [&](std::string message) {
+      r.error = std::move(message);
+      return r;
+    };
+    static const std::set<std::string> kFlags = {"--headless", "--help", "--version"};
+    static const std::set<std::string> kWithValue = {"--dir",      "--keys",         "--keys-file", "--seed",
+                                                     "--dump-dir", "--rng-constant", "--trace"};
+    if (kFlags.count(name)) {
+      if (value) return fail("option " + name + " takes no argument");
+    } else if (kWithValue.count(name)) {
+      if (!value) {
+        if (i + 1 >= args.size()) return fail("option " + name + " needs an argument");
+        value = args[++i];
+      }
+    } else if (name.rfind("-", 0) == 0) {
+      return fail("unknown option " + name);
+    } else {
+      return fail("unexpected argument " + name);
+    }
+    if (!seen.insert(name).second) return fail("option " + name + " given twice");
+
+    if (name == "--headless")
+      o.headless = true;
+    else if (name == "--help")
+      o.help = true;
+    else if (name == "--version")
+      o.version = true;
+    else if (name == "--dir")
+      o.dir = *value;
+    else if (name == "--dump-dir")
+      o.dumpDir = *value;
+    else if (name == "--trace")
+      o.trace = *value;
+    else if (name == "--seed") {
+      o.seed = ParseUnsigned<std::uint64_t>(*value);
+      if (!o.seed) return fail("--seed needs an unsigned integer, not \"" + *value + "\"");
+    } else if (name == "--rng-constant") {
+      o.rngConstant = ParseUnsigned<std::uint32_t>(*value);
+      if (!o.rngConstant) return fail("--rng-constant needs an unsigned integer, not \"" + *value + "\"");
+    } else if (name == "--keys") {
+      if (script) return fail("--keys and --keys-file given together");
+      script = *value;
+      scriptSource = "--keys";
+    } else if (name == "--keys-file") {
+      if (script) return fail("--keys and --keys-file given together");
+      std::ifstream in(*value, std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      if (!in.is_open() || in.bad() || std::filesystem::is_directory(*value))
+        return fail("cannot read the key script file " + *value);
+      script = text.str();
+      scriptSource = *value;
+    }
+  }
+  if (o.help || o.version) return r;
+  if (o.dumpDir && !o.headless) {
+    r.error = "--dump-dir needs --headless";
+    return r;
+  }
+  if (script) {
+    KeyScriptParse parsed = ParseKeyScript(*script);
+    if (parsed.error) {
+      r.error = (scriptSource == "--keys" ? std::string() : scriptSource + ": ") + parsed.error->Message();
+      return r;
+    }
+    o.keys = std::move(parsed.script);
+  }
+  return r;
+}
+
+}  // namespace hop

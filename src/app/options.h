@@ -1,0 +1,38 @@
+#pragma once
+// The program's command line (shared/HARNESS.md, "The program").
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/key_script.h"
+
+namespace hop {
+
+struct Options {
+  std::optional<std::filesystem::path> dir;
+  bool headless = false;
+  KeyScript keys;  // parsed from --keys or --keys-file
+  std::optional<std::uint64_t> seed;
+  std::optional<std::uint32_t> rngConstant;
+  std::optional<std::filesystem::path> dumpDir;
+  std::optional<std::filesystem::path> trace;
+  bool help = false;
+  bool version = false;
+};
+
+struct OptionsParse {
+  Options options;
+  // One line naming the problem; the program then exits with status 2.
+  std::optional<std::string> error;
+};
+
+// args: the arguments after the program name. --keys-file is read here, so
+// that a malformed script is found before the game starts.
+OptionsParse ParseOptions(const std::vector<std::string>& args);
+
+std::string UsageText();
+std::string VersionText();
+
+}  // namespace hop

@@ -1,0 +1,7 @@
+#include "game/jump_state.h"
+
+namespace hop {
+
+JumpState Jump;
+
+}  // namespace hop

@@ -1,0 +1,14 @@
+#pragma once
+// The slope sine table: sini.txt in the game directory, 91 lines of sines of
+// 0 … 90 degrees times a million. The jumper's skis lean by it on the slope.
+#include <array>
+
+namespace hop {
+
+extern std::array<double, 91> SlopeSineTable;
+
+// Reads sini.txt into SlopeSineTable; a missing file ends the program with
+// its own message.
+void LoadSineFile();
+
+}  // namespace hop

@@ -1,7 +1,0 @@
-#include "jump/jump_state.h"
-
-namespace hop {
-
-JumpState Jump;
-
-}  // namespace hop

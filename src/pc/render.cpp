@@ -1,0 +1,114 @@
+#include "pc/render.h"
+
+#include <array>
+
+#include "pc/console/console.h"
+#include "pc/font.h"
+#include "pc/vga/vga.h"
+
+namespace hop {
+
+namespace {
+
+// The text screen: 80×25 cells of 9×16 dots, 720×400.
+constexpr int kCellWidth = 9;
+constexpr int kCellHeight = 16;
+
+struct Rgb8 {
+  std::uint8_t r, g, b;
+};
+
+// The 16 text colours as the VGA shows them.
+constexpr std::array<Rgb8, 16> kTextColours = {{
+    {0, 0, 0},
+    {0, 0, 170},
+    {0, 170, 0},
+    {0, 170, 170},  // black, blue, green, cyan
+    {170, 0, 0},
+    {170, 0, 170},
+    {170, 85, 0},
+    {170, 170, 170},  // red, magenta, brown, light grey
+    {85, 85, 85},
+    {85, 85, 255},
+    {85, 255, 85},
+    {85, 255, 255},  // their bright forms
+    {255, 85, 85},
+    {255, 85, 255},
+    {255, 255, 85},
+    {255, 255, 255},
+}};
+
+// A 6-bit DAC level as an 8-bit level, rounded.
+constexpr std::uint8_t Level8(std::uint8_t v6) { return static_cast<std::uint8_t>((v6 * 255 + 31) / 63); }
+
+// The line-drawing characters repeat their eighth dot in the ninth column,
+// so that horizontal lines join from cell to cell; the others have a blank
+// ninth column.
+constexpr bool ExtendsIntoNinthColumn(std::uint8_t ch) { return ch >= 0xC0 && ch <= 0xDF; }
+
+void Put(std::uint8_t* p, Rgb8 c) {
+  p[0] = c.r;
+  p[1] = c.g;
+  p[2] = c.b;
+}
+
+RenderedImage RenderText(bool blinkVisible, bool cursorVisible) {
+  const TextConsole& con = Console();
+  RenderedImage img;
+  img.width = kTextColumns * kCellWidth;
+  img.height = kTextRows * kCellHeight;
+  img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
+  const int cursorColumn = ScreenCursorColumn();
+  const int cursorRow = ScreenCursorRow();
+
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      const Cell cell = con.At(column, row);
+      const Rgb8 fg = kTextColours[cell.attr & 0x0F];
+      const Rgb8 bg = kTextColours[(cell.attr >> 4) & 0x07];
+      const bool showGlyph = blinkVisible || !(cell.attr & 0x80);
+      const bool ninth = ExtendsIntoNinthColumn(cell.ch);
+      const bool cursorHere = cursorVisible && column == cursorColumn && row == cursorRow;
+      for (int gy = 0; gy < kCellHeight; ++gy) {
+        const int bits = showGlyph ? kFont8x16[cell.ch][gy] : 0;
+        // The cursor: an underline on the cell's last two rows.
+        const bool cursorRowHere = cursorHere && gy >= kCellHeight - 2;
+        std::uint8_t* p =
+            img.rgb.data() + ((static_cast<std::size_t>((row - 1) * kCellHeight + gy) * img.width) +
+                              static_cast<std::size_t>((column - 1) * kCellWidth)) *
+                                 3;
+        for (int gx = 0; gx < kCellWidth; ++gx, p += 3) {
+          const int bit = gx < 8 ? gx : (ninth ? 7 : -1);
+          const bool on = cursorRowHere || (bit >= 0 && (bits & (0x80 >> bit)));
+          Put(p, on ? fg : bg);
+        }
+      }
+    }
+  }
+  return img;
+}
+
+RenderedImage RenderGraphics() {
+  const VgaDevice& vga = Vga();
+  std::array<Rgb8, 256> colours;
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    colours[i] = {Level8(vga.palette[i].r), Level8(vga.palette[i].g), Level8(vga.palette[i].b)};
+  RenderedImage img;
+  img.width = kScreenWidth;
+  img.height = kScreenHeight;
+  img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
+  std::uint8_t* p = img.rgb.data();
+  for (std::uint8_t index : vga.frameBuffer) {
+    Put(p, colours[index]);
+    p += 3;
+  }
+  return img;
+}
+
+}  // namespace
+
+RenderedImage RenderScreen(bool blinkVisible, bool cursorVisible) {
+  return Vga().open ? RenderGraphics() : RenderText(blinkVisible, cursorVisible);
+}
+
+}  // namespace hop

@@ -1,0 +1,108 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/game_dir.h"
+
+namespace hop {
+namespace {
+
+TEST(Options, ReadsEveryOption) {
+  const OptionsParse p =
+      ParseOptions({"--dir", "g", "--headless", "--keys", "5<Enter>", "--seed", "18446744073709551615",
+                    "--rng-constant=3", "--dump-dir", "d", "--trace", "t.json"});
+  ASSERT_FALSE(p.error) << *p.error;
+  const Options& o = p.options;
+  EXPECT_EQ(o.dir, std::filesystem::path("g"));
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.keys.keys.size(), 2u);
+  EXPECT_EQ(o.seed, 18446744073709551615ull);
+  EXPECT_EQ(o.rngConstant, 3u);
+  EXPECT_EQ(o.dumpDir, std::filesystem::path("d"));
+  EXPECT_EQ(o.trace, std::filesystem::path("t.json"));
+}
+
+TEST(Options, BadCommandLinesGiveOneLineNamingTheProblem) {
+  const struct {
+    std::vector<std::string> args;
+    const char* named;  // the line must contain this
+  } cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"--dir"}, "--dir"},
+      {{"--headless", "--keys"}, "--keys"},
+      {{"--seed", "x1"}, "x1"},
+      {{"--seed", "-1"}, "-1"},
+      {{"--rng-constant", "4294967296"}, "4294967296"},
+      {{"--headless", "--keys", "ab<Foo>"}, "\"<Foo>\" at character 2"},
+      {{"--keys", "a", "--keys-file", "f"}, "--keys-file"},
+      {{"--keys-file", "/nonexistent/script"}, "/nonexistent/script"},
+      {{"--dump-dir", "d"}, "--headless"},
+      {{"stray"}, "stray"},
+      {{"--headless", "--headless"}, "--headless"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const OptionsParse p = ParseOptions(c.args);
+    ASSERT_TRUE(p.error);
+    EXPECT_NE(p.error->find(c.named), std::string::npos) << *p.error;
+    EXPECT_EQ(p.error->find('\n'), std::string::npos) << *p.error;
+  }
+}
+
+TEST(Options, ReadsAScriptFile) {
+  const auto file = std::filesystem::temp_directory_path() / ("hoplaus-keys-" + std::to_string(::getpid()));
+  std::ofstream(file) << "5\r\n<Enter>\n";
+  const OptionsParse p = ParseOptions({"--headless", "--keys-file", file.string()});
+  std::filesystem::remove(file);
+  ASSERT_FALSE(p.error) << *p.error;
+  EXPECT_EQ(p.options.keys.keys.size(), 2u);
+}
+
+TEST(Options, HelpAndVersionHaveTheirShortForms) {
+  const struct {
+    std::vector<std::string> args;
+    bool help, version;
+  } cases[] = {
+      {{"-h"}, true, false},
+      {{"--help"}, true, false},
+      {{"-v"}, false, true},
+      {{"--version"}, false, true},
+      {{"--dump-dir", "d", "-h"}, true, false},  // help wins over an otherwise bad line
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const OptionsParse p = ParseOptions(c.args);
+    ASSERT_FALSE(p.error) << *p.error;
+    EXPECT_EQ(p.options.help, c.help);
+    EXPECT_EQ(p.options.version, c.version);
+  }
+  EXPECT_TRUE(ParseOptions({"-h", "--help"}).error);
+  EXPECT_TRUE(ParseOptions({"-x"}).error);
+}
+
+TEST(GameDirectory, IsMadeOnceAndNeverChangedAfterwards) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("hoplaus-gamedir-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const fs::path dir = root / "share" / "pemmari-hoplaus";
+  ASSERT_FALSE(SetUpGameDirectory(dir, fs::path(HOPLAUS_SOURCE_DIR) / "data"));
+  for (const auto& e : fs::directory_iterator(fs::path(HOPLAUS_SOURCE_DIR) / "data"))
+    if (e.is_regular_file()) {
+      EXPECT_TRUE(fs::exists(dir / e.path().filename())) << e.path();
+    }
+  fs::remove(dir / "sini.txt");
+  ASSERT_FALSE(SetUpGameDirectory(dir, fs::path(HOPLAUS_SOURCE_DIR) / "data"));
+  EXPECT_FALSE(fs::exists(dir / "sini.txt"));  // a file deleted from it stays missing
+  // No stray set-up folders are left beside it.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(root / "share")) ++entries;
+  EXPECT_EQ(entries, 1);
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace hop
