@@ -17,9 +17,11 @@ file(RELATIVE_PATH HOPLAUS_DATA_FROM_BINDIR
      "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_DATADIR}/pemmari-hoplaus")
 target_compile_definitions(hoplaus PRIVATE HOPLAUS_DATA_FROM_BINDIR="${HOPLAUS_DATA_FROM_BINDIR}")
 
-add_custom_command(TARGET hoplaus POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E create_symlink "${CMAKE_SOURCE_DIR}/data" "$<TARGET_FILE_DIR:hoplaus>/data"
-  VERBATIM)
+if(NOT CMAKE_BINARY_DIR STREQUAL CMAKE_SOURCE_DIR)  # built in the source tree, data/ is already there
+  add_custom_command(TARGET hoplaus POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink "${CMAKE_SOURCE_DIR}/data" "$<TARGET_FILE_DIR:hoplaus>/data"
+    VERBATIM)
+endif()
 
 install(TARGETS hoplaus RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
