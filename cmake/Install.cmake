@@ -39,5 +39,8 @@ install(DIRECTORY "${CMAKE_SOURCE_DIR}/dist/icons/hicolor" DESTINATION "${CMAKE_
 install(FILES "${CMAKE_SOURCE_DIR}/dist/hoplaus.6" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 
 # An installation, moved elsewhere, still finds its data on a first run.
+# (The sanitizers keep source file names for their reports, so a sanitizer
+# build is not checked for the source tree's path.)
 add_test(NAME InstalledGame.MovedPrefixFindsItsData
-         COMMAND bash "${CMAKE_SOURCE_DIR}/tests/install/moved_prefix.sh" "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
+         COMMAND bash "${CMAKE_SOURCE_DIR}/tests/install/moved_prefix.sh" "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}"
+                 $<IF:$<BOOL:${HOPLAUS_SANITIZE}>,sanitized,plain>)
