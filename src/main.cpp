@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_location.h"
 #include "app/game_dir.h"
 #include "app/key_script.h"
 #include "app/options.h"
@@ -23,8 +24,9 @@
 #include "shell/main_menu.h"
 #include "shell/save_file.h"
 
-#ifndef HOPLAUS_DATA_DIR
-#define HOPLAUS_DATA_DIR ""
+// The path from the installed program's folder to its data (cmake/Install.cmake).
+#ifndef HOPLAUS_DATA_FROM_BINDIR
+#define HOPLAUS_DATA_FROM_BINDIR ""
 #endif
 
 namespace {
@@ -88,7 +90,7 @@ int Run(int argc, char** argv) {
   if (o.dir) {
     SetGameDirectory(*o.dir);
   } else if (const auto user = UserGameDirectory()) {
-    if (const auto problem = SetUpGameDirectory(*user, BundledDataDirectory(HOPLAUS_DATA_DIR)))
+    if (const auto problem = SetUpGameDirectory(*user, GameDataDirectory(HOPLAUS_DATA_FROM_BINDIR)))
       std::fprintf(stderr, "hoplaus: %s\n", problem->c_str());  // the game then reports the missing files
     SetGameDirectory(*user);
   } else {

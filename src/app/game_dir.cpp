@@ -117,18 +117,6 @@ std::optional<fs::path> UserGameDirectory() {
   return fs::path(home) / ".local" / "share" / "pemmari-hoplaus";
 }
 
-std::optional<fs::path> BundledDataDirectory(const char* compiledDataDir) {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const fs::path beside = exe.parent_path() / "data";
-    if (fs::is_regular_file(beside / "topten.ski", ec)) return beside;
-  }
-  if (compiledDataDir && *compiledDataDir && fs::is_directory(compiledDataDir, ec))
-    return fs::path(compiledDataDir);
-  return std::nullopt;
-}
-
 std::optional<std::string> SetUpGameDirectory(const fs::path& dir, const std::optional<fs::path>& dataDir) {
   std::error_code ec;
   if (fs::exists(fs::symlink_status(dir, ec))) {

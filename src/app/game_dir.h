@@ -11,11 +11,6 @@ namespace hop {
 // $HOME/.local/share/pemmari-hoplaus. Empty when neither can be found.
 std::optional<std::filesystem::path> UserGameDirectory();
 
-// The folder of the data files that come with the game: data/ next to the
-// executable if it holds topten.ski, else the source tree's data/ (the
-// HOPLAUS_DATA_DIR compile definition of the hoplaus target). Empty when none.
-std::optional<std::filesystem::path> BundledDataDirectory(const char* compiledDataDir);
-
 // When `dir` does not exist: makes it (and its parents) holding a copy of
 // every file of `dataDir`, atomically (a fresh folder renamed into place, so
 // a half-made folder is never left and an existing one is never touched).

@@ -55,7 +55,12 @@ std::string UsageText() {
          "  --fullscreen       the window: start in full screen (Alt+Enter switches)\n"
          "  --scale N          the window: enlarge by whole pixels, N times (1-16), black borders;\n"
          "                     default: fill the window, sharp\n"
-         "  --help, --version  print and exit\n"
+         "  -h, --help         print this and exit\n"
+         "  -v, --version      print the version and exit\n"
+         "\n"
+         "A jump: any key starts down the in-run; Up takes off at the edge of the table;\n"
+         "Left raises the body, Right lowers it towards flat; land with t (telemark) or\n"
+         "r (both feet) before the skis touch the snow; Esc cancels the jump.\n"
          "\n"
          "In the window F12 saves a screenshot (into $XDG_PICTURES_DIR, else the game\n"
          "directory). A game controller types the game's keys:\n"
@@ -76,6 +81,8 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
   std::string scriptSource;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
+    if (name == "-h") name = "--help";
+    if (name == "-v") name = "--version";
     std::optional<std::string> value;
     if (name.rfind("--", 0) == 0) {
       if (const auto eq = name.find('='); eq != std::string::npos) {

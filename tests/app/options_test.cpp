@@ -105,6 +105,28 @@ TEST(Options, ReadsAScriptFile) {
   EXPECT_EQ(p.options.keys.keys.size(), 2u);
 }
 
+TEST(Options, HelpAndVersionHaveTheirShortForms) {
+  const struct {
+    std::vector<std::string> args;
+    bool help, version;
+  } cases[] = {
+      {{"-h"}, true, false},
+      {{"--help"}, true, false},
+      {{"-v"}, false, true},
+      {{"--version"}, false, true},
+      {{"--dump-dir", "d", "-h"}, true, false},  // help wins over an otherwise bad line
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const OptionsParse p = ParseOptions(c.args);
+    ASSERT_FALSE(p.error) << *p.error;
+    EXPECT_EQ(p.options.help, c.help);
+    EXPECT_EQ(p.options.version, c.version);
+  }
+  EXPECT_TRUE(ParseOptions({"-h", "--help"}).error);
+  EXPECT_TRUE(ParseOptions({"-x"}).error);
+}
+
 TEST(GameDirectory, IsMadeOnceAndNeverChangedAfterwards) {
   namespace fs = std::filesystem;
   const fs::path root = fs::temp_directory_path() / ("hoplaus-gamedir-" + std::to_string(::getpid()));

@@ -90,7 +90,7 @@ TEST_F(StandingsTest, StandingsScreenShowsPlacesAndPointsOnRed) {
   Press(' ');
   ASSERT_TRUE(Run(AwardCupPoints));
   const Screen& s = host.screens.at(0);
-  const std::string title("              --- PEMMARICUPIN TILANNE 7:n osakilpailun jälkeen ---"_cp);
+  const std::string_view title = "              --- PEMMARICUPIN TILANNE 7:n osakilpailun jälkeen ---"_cp;
   EXPECT_EQ(TextAt(s, 1, 1, static_cast<int>(title.size())), title);
   EXPECT_EQ(AttrAt(s, 15, 1), Colours(15, 4));
   EXPECT_EQ(TextAt(s, 1, 2, 80), std::string(80, '*'));

@@ -104,7 +104,8 @@ TEST_F(PictureTest, RunLengthPairsAndSinglePixels) {
 
 TEST_F(PictureTest, ARunCrossesIntoTheNextRow) {
   Bytes data(318, 1);
-  data.insert(data.end(), {196, 9});
+  data.push_back(196);  // not insert({…}): GCC 12 at -O3 warns falsely (-Warray-bounds) on that
+  data.push_back(9);
   Load(PictureFile(data));
   EXPECT_EQ(ReadPixel(317, 0), 1);
   EXPECT_EQ(ReadPixel(318, 0), 9);

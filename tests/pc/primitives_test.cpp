@@ -126,7 +126,8 @@ TEST_F(PrimitivesTest, DrawRayTurnsClockwiseFromTheRight) {
     EXPECT_EQ(PaintedBy([&] { DrawRay(c.x, c.y, c.length, c.angle, 1, kInk); }), c.expected);
   }
   const std::pair<int, int> sameAngles[] = {{360, 0}, {725, 5}, {-90, 270}};
-  for (auto [angle, same] : sameAngles) {
+  for (const auto& [angleGiven, sameGiven] : sameAngles) {
+    const int angle = angleGiven, same = sameGiven;  // a lambda cannot capture a binding in clang 14
     SCOPED_TRACE(angle);
     EXPECT_EQ(PaintedBy([&] { DrawRay(150, 100, 40, angle, 1, kInk); }),
               PaintedBy([&] { DrawRay(150, 100, 40, same, 1, kInk); }));

@@ -83,7 +83,7 @@ TEST_F(RenderTest, TextScreenIs720By400WithGlyphDotsInTheCellColours) {
   for (int b = 0; b < 8; ++b) {
     SCOPED_TRACE(b);
     for (int r = 0; r < 16; ++r) {
-      const bool on = kFont8x16['A'][r] & (0x80 >> b);
+      const bool on = kFont8x16[static_cast<unsigned char>('A')][r] & (0x80 >> b);
       EXPECT_EQ(on ? kYellow : kBlue, PixelAt(img, X(3) + b, Y(2) + r));
     }
   }

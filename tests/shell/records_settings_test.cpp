@@ -23,19 +23,19 @@ TEST_F(RecordsSettingsTest, ShowsTheRecordsBesideTheSettings) {
   const std::uint8_t blue = 1, red = 4;
   const struct {
     int column, row;
-    std::string text;
+    std::string_view text;  // clang 14 crashes on a std::string made from a "…"_cp literal here
     std::uint8_t attr;
   } cells[] = {
       // The records: columns 39 … 78, rows 2 … 24 on blue; hill h on row h + 8.
-      {39, 3, std::string("             MÄKIENNÄTYKSET"_cp), Colours(15, blue)},
+      {39, 3, "             MÄKIENNÄTYKSET"_cp, Colours(15, blue)},
       {39, 4, "            ^^^^^^^^^^^^^^^^", Colours(15, blue)},
-      {39, 6, std::string("   Mäki       Nimi            Pit.(Kr)"_cp), Colours(11, blue)},
+      {39, 6, "   Mäki       Nimi            Pit.(Kr)"_cp, Colours(11, blue)},
       {39, 7, "   ------------------------------------", Colours(11, blue)},
       {42, 8, "Pemmariv.", Colours(14, blue)},
-      {53, 8, std::string("Lentävä Lasse"_cp), Colours(15, blue)},
+      {53, 8, "Lentävä Lasse"_cp, Colours(15, blue)},
       {69, 8, "128", Colours(14, blue)},
       {73, 8, "(121)", Colours(14, blue)},
-      {42, 22, std::string("Metsämaa"_cp), Colours(14, blue)},
+      {42, 22, "Metsämaa"_cp, Colours(14, blue)},
       {53, 22, "Viima-Ville", Colours(15, blue)},
       {69, 22, "151", Colours(14, blue)},
       {73, 22, "(150)", Colours(14, blue)},
@@ -44,13 +44,13 @@ TEST_F(RecordsSettingsTest, ShowsTheRecordsBesideTheSettings) {
       {3, 3, "            ASETUKSET", Colours(15, red)},
       {3, 4, "           -----------", Colours(15, red)},
       {3, 6, "   1. ", Colours(15, red)},
-      {9, 6, std::string("Hyppääjän jälkeen jäävä"_cp), Colours(11, red)},
+      {9, 6, "Hyppääjän jälkeen jäävä"_cp, Colours(11, red)},
       {3, 7, "      vana: ", Colours(11, red)},
       {15, 7, "Pois", Colours(15, red)},
       {3, 8, "   2. ", Colours(15, red)},
-      {9, 8, std::string("Äänimerkki, jos ponnistus "_cp), Colours(11, red)},
+      {9, 8, "Äänimerkki, jos ponnistus "_cp, Colours(11, red)},
       {3, 9, "      on liian ajoissa: ", Colours(11, red)},
-      {27, 9, std::string("Päällä"_cp), Colours(15, red)},
+      {27, 9, "Päällä"_cp, Colours(15, red)},
       {3, 10, "   3. ", Colours(15, red)},
       {9, 10, "Koekierros: ", Colours(11, red)},
       {21, 10, "Pois", Colours(15, red)},

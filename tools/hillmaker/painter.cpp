@@ -416,8 +416,9 @@ class Painter {
     const std::uint8_t wall = Colour(Arg(0)), roof = Colour(Arg(1));
     const int x2 = Int(Arg(3));
     Rng rng(static_cast<std::uint32_t>(Int(Arg(5))));
-    const std::optional<std::uint8_t> window =
-        cmd_->args.size() == 7 ? std::optional<std::uint8_t>(Colour(Arg(6))) : std::nullopt;
+    // A flag and a colour rather than an optional: GCC 12 at -O3 thinks the optional's value unset.
+    const bool lit = cmd_->args.size() == 7;
+    const std::uint8_t window = lit ? Colour(Arg(6)) : 0;
     for (int x = Int(Arg(2)); x <= x2;) {
       const int w = rng.Range(5, 10), hgt = rng.Range(3, 6), base = Row(Arg(4), x);
       out_.picture.Rect(x, base - hgt + 1, x + w - 1, base, wall);
@@ -425,9 +426,9 @@ class Painter {
       for (int r = 0; r < peak; ++r)
         out_.picture.Rect(x + peak - 1 - r, base - hgt - peak + 1 + r, x + w - peak + r,
                           base - hgt - peak + 1 + r, roof);
-      if (window) {
-        out_.picture.Plot(x + 1 + rng.Range(0, w / 2 - 1), base - hgt + 2, *window);
-        if (rng.Range(0, 1)) out_.picture.Plot(x + w - 2, base - 1, *window);
+      if (lit) {
+        out_.picture.Plot(x + 1 + rng.Range(0, w / 2 - 1), base - hgt + 2, window);
+        if (rng.Range(0, 1)) out_.picture.Plot(x + w - 2, base - 1, window);
       }
       x += w + rng.Range(1, 4);
     }
