@@ -17,7 +17,7 @@ namespace hop {
 void SortResults() {
   // The jump has left the graphics screen: back to the text console.
   ResetTextScreen();
-  SetBackColour(1);
+  SetBackColour(Colour::Blue);
   ClearWindow();
 
   auto score = [](int jumper) { return static_cast<int>(CompetitionScores[jumper]); };
@@ -34,10 +34,10 @@ void ShowResultsBoard() {
   const int c = CompetitionNumber;
   for (int p = 1; p <= n; ++p) PlayerRank[p] = 50;
 
-  SetWindow(1, 1, 80, 25);
+  SetWindow(kFullScreen);
   ClearWindow();
   MoveCursor(1, 1);
-  SetTextColour(15);
+  SetTextColour(Colour::White);
   WriteText("             --- TULOSTAULU --- Osakilpailu ");
   WriteText(c);
   WriteText(" Kierros ");
@@ -47,7 +47,7 @@ void ShowResultsBoard() {
 
   std::vector<long> order;
   std::vector<long> scores;
-  WriteBoardColumns(ResultsOrder, kStatisticsPlace, 7, [&](int i, int j, int x, int y) {
+  WriteBoardColumns(ResultsOrder, kStatisticsPlace, Colour::LightGrey, [&](int i, int j, int x, int y) {
     WriteText(i);
     WriteText(". ");
     WriteLine(Roster[j]);
@@ -66,7 +66,7 @@ void ShowResultsBoard() {
   FlushKeys();
   MoveCursor(2, 3);
   LastKey = TakeKey();
-  SetTextColour(7);
+  SetTextColour(Colour::LightGrey);
 }
 
 }  // namespace hop

@@ -25,11 +25,11 @@ void DrawHillList(int cursor) {
   for (int i = 0; i < NumberOfHills; ++i) {
     const bool picked = PracticeSelection[static_cast<std::size_t>(i)];
     if (i == cursor) {
-      SetTextColour(1);
-      SetBackColour(11);
+      SetTextColour(Colour::Blue);
+      SetBackColour(Colour::LightCyan);
     } else {
-      SetTextColour(14);
-      SetBackColour(1);
+      SetTextColour(Colour::Yellow);
+      SetBackColour(Colour::Blue);
     }
     MoveCursor(kListColumn, i + kListRow);
     WriteText(picked ? "-=≡ "_cp : "    ");
@@ -45,17 +45,17 @@ void DrawHillList(int cursor) {
 void SelectPracticeHills() {
   int cursor = 0;
   const int last = NumberOfHills - 1;
-  SetWindow(1, 1, kTextColumns, kTextRows);
-  SetBackColour(11);
+  SetWindow(kFullScreen);
+  SetBackColour(Colour::LightCyan);
   ClearWindow();
-  SetBackColour(1);
-  SetTextColour(15);
+  SetBackColour(Colour::Blue);
+  SetTextColour(Colour::White);
   SetWindow(17, 3, 64, 23);
   ClearWindow();
   MoveCursor(1, 2);
   WriteLine("               VAPAA HARJOITUS");
   WriteLine("              ^^^^^^^^^^^^^^^^^");
-  SetTextColour(11);
+  SetTextColour(Colour::LightCyan);
   WriteLine("   (Valitse välilyönnillä, ENTER kun valmis)"_cp);
   WriteLine();
 
@@ -80,7 +80,7 @@ void SelectPracticeHills() {
     }
     if (LastKey == kKeyEnter || LastKey == kKeyEsc) break;
   }
-  SetWindow(1, 1, kTextColumns, kTextRows);
+  SetWindow(kFullScreen);
 }
 
 void FreePractice() {

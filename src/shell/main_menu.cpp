@@ -55,25 +55,25 @@ void StartUpSetup() {
 }
 
 void DrawMainMenu() {
-  SetWindow(1, 1, 80, 25);
-  SetBackColour(1);
+  SetWindow(kFullScreen);
+  SetBackColour(Colour::Blue);
   ClearWindow();
 
   // The top ten.
   SetWindow(40, 9, 78, 24);
-  SetBackColour(11);
-  SetTextColour(15);
+  SetBackColour(Colour::LightCyan);
+  SetTextColour(Colour::White);
   ClearWindow();
   WriteTopTenTable(nullptr);
 
   // The players' results of the previous season.
   SetWindow(3, 16, 38, 24);
-  SetBackColour(2);
-  SetTextColour(15);
+  SetBackColour(Colour::Green);
+  SetTextColour(Colour::White);
   ClearWindow();
   MoveCursor(1, 2);
   WriteText("     Edelliskauden saavutukset: ");
-  SetTextColour(11);
+  SetTextColour(Colour::LightCyan);
   MoveCursor(1, 3);
   WriteText("     S. Nimi             Pisteet");
   MoveCursor(1, 4);
@@ -83,34 +83,34 @@ void DrawMainMenu() {
     WriteText("     ");
     WriteText(static_cast<int>(PlayerRank[p]));
     WriteText(". ");
-    WriteText(Roster[51 - p]);
+    WriteText(Roster[JumperOfPlayer(p)]);
     MoveCursor(26, p + 4);
-    WriteText(static_cast<int>(CupPoints[51 - p]));
+    WriteText(static_cast<int>(CupPoints[JumperOfPlayer(p)]));
   }
 
   // The registered players.
   SetWindow(40, 2, 78, 7);
-  SetBackColour(5);
-  SetTextColour(15);
+  SetBackColour(Colour::Magenta);
+  SetTextColour(Colour::White);
   ClearWindow();
   MoveCursor(1, 2);
   WriteText("  Ilmoitetut hyppääjät:"_cp);
-  SetTextColour(11);
+  SetTextColour(Colour::LightCyan);
   for (int p = 1; p <= PlayerCount; ++p) {
     MoveCursor(1, p + 2);
     WriteText("  ");
     WriteText(p);
     WriteText(". ");
-    WriteText(Roster[51 - p]);
+    WriteText(Roster[JumperOfPlayer(p)]);
     // The fourth line fills the panel's last row: no line break, no scroll.
     if (p != 4) WriteLine();
   }
 
   // The title and the choices.
   SetWindow(3, 2, 38, 14);
-  SetBackColour(12);
+  SetBackColour(Colour::LightRed);
   ClearWindow();
-  SetTextColour(15);
+  SetTextColour(Colour::White);
   MoveCursor(1, 2);
   WriteText("    --- PEMMARI HOPLAUS v1.5ß --- "_cp);
   static constexpr std::string_view kChoices[] = {
@@ -145,8 +145,8 @@ void MainMenu() {
   for (;;) {
     DrawMainMenu();
     const int choice = ParseMenuNumber(ReadLine());
-    SetTextColour(7);
-    SetWindow(1, 1, 80, 25);
+    SetTextColour(Colour::LightGrey);
+    SetWindow(kFullScreen);
     switch (choice) {
       case 1: RunCup(); break;
       case 2: FreePractice(); break;
@@ -158,8 +158,8 @@ void MainMenu() {
   }
 
   WriteSaveFile();
-  SetBackColour(0);
-  SetTextColour(7);
+  SetBackColour(Colour::Black);
+  SetTextColour(Colour::LightGrey);
   ClearWindow();
   WriteLine(kFarewellLines[static_cast<std::size_t>(Random(11))]);
 }
@@ -167,7 +167,7 @@ void MainMenu() {
 void RunGame() {
   // The console is initialised and the screen cleared; the random generator
   // has been seeded by whoever started the game.
-  SetWindow(1, 1, 80, 25);
+  SetWindow(kFullScreen);
   ClearWindow();
   MainMenu();
   ExitProgram(0, ExitKind::Normal);

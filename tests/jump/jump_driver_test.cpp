@@ -250,7 +250,7 @@ TEST_F(JumpDriverTest, TheLabelsNameTheJumperRoundAndCompetition) {
     CompetitionScores[49] = 1185;
     keys.Key(kKeyEsc).Key(kKeyEnter);
     MakeJump(c.player);
-    const std::string& name = Roster[static_cast<std::size_t>(51 - c.player)];
+    const std::string& name = Roster[static_cast<std::size_t>(JumperOfPlayer(c.player))];
     EXPECT_EQ(CellsAt(1, 18, static_cast<int>(name.size())), name);
     EXPECT_EQ(CellsAt(1, 19, 13), std::string(c.row19) + std::string(13 - c.row19.size(), ' '));
     EXPECT_EQ(CellsAt(1, 22, static_cast<int>(c.row22.size())), c.row22);
