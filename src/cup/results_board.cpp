@@ -10,6 +10,7 @@
 #include "game/cup_state.h"
 #include "game/game_data.h"
 #include "game/helpers.h"
+#include "game/panels.h"
 #include "pc/console/console.h"
 
 namespace hop {
@@ -17,8 +18,7 @@ namespace hop {
 void SortResults() {
   // The jump has left the graphics screen: back to the text console.
   ResetTextScreen();
-  SetBackColour(Colour::Blue);
-  ClearWindow();
+  OpenPanel(kResultsGround);
 
   auto score = [](int jumper) { return static_cast<int>(CompetitionScores[jumper]); };
   for (int i = 1; i <= kJumpers; ++i) {
@@ -34,9 +34,7 @@ void ShowResultsBoard() {
   const int c = CompetitionNumber;
   for (int p = 1; p <= n; ++p) PlayerRank[p] = 50;
 
-  SetWindow(kFullScreen);
-  ClearWindow();
-  MoveCursor(1, 1);
+  OpenPanel(kWholeScreen);
   SetTextColour(Colour::White);
   WriteText("             --- TULOSTAULU --- Osakilpailu ");
   WriteText(c);
@@ -63,9 +61,7 @@ void ShowResultsBoard() {
       .Add("scores", scores)
       .Write();
 
-  FlushKeys();
-  MoveCursor(2, 3);
-  LastKey = TakeKey();
+  WaitForClosingKey(kBoardClosing);
   SetTextColour(Colour::LightGrey);
 }
 

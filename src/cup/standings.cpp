@@ -11,6 +11,7 @@
 #include "game/cup_state.h"
 #include "game/game_data.h"
 #include "game/helpers.h"
+#include "game/panels.h"
 #include "pc/console/console.h"
 
 namespace hop {
@@ -20,11 +21,6 @@ const std::array<std::int16_t, 16> CupPointsTable = {0, 30, 25, 22, 20, 18, 16, 
 namespace {
 
 bool IsCupCompetition(int c) { return c >= 1 && c <= kCupCompetitions; }
-
-void ClearScreen() {
-  SetWindow(kFullScreen);
-  ClearWindow();
-}
 
 // The jumpers with cup points in StandingsOrder; players in white take
 // their cup place, everybody else is in `othersColour`.
@@ -46,13 +42,6 @@ void WriteStandingsList(Colour othersColour) {
       .Add("order", order)
       .Add("points", points)
       .Write();
-}
-
-// Waits for the key that closes a screen.
-void WaitForClosingKey() {
-  FlushKeys();
-  MoveCursor(2, 3);
-  LastKey = TakeKey();
 }
 
 }  // namespace
@@ -87,10 +76,7 @@ void ShowStandings() {
     if (IsCupCompetition(c)) CupStatistics[p][c][kStatisticsCupPlace] = 50;
   }
 
-  MoveCursor(1, 1);
-  SetTextColour(Colour::White);
-  SetBackColour(Colour::Red);
-  ClearScreen();
+  OpenPanel(kStandings);
   WriteText("              --- PEMMARICUPIN TILANNE ");
   WriteText(c);
   WriteLine(":n osakilpailun jälkeen ---"_cp);
@@ -101,22 +87,19 @@ void ShowStandings() {
   SetBackColour(Colour::LightGrey);
   SetTextColour(Colour::Red);
   WriteText("ESC - lopettaa, T - MCtilastot ");
-  WaitForClosingKey();
+  WaitForClosingKey(kBoardClosing);
   if (LastKey == 't' || LastKey == 'T') ShowCupStatistics();
   SetTextColour(Colour::LightGrey);
 }
 
 void ShowFinalStandings() {
-  SetBackColour(Colour::Cyan);
-  MoveCursor(1, 1);
-  SetTextColour(Colour::White);
-  ClearScreen();
+  OpenPanel(kFinalStandings);
   WriteLine("                       --- PEMMARICUPIN LOPPUTILANNE ---");
   WriteLine(std::string(80, '*'));
   // No reset of ranks here: a player without cup points keeps the place of
   // the last results board.
   WriteStandingsList(Colour::Yellow);
-  WaitForClosingKey();
+  WaitForClosingKey(kBoardClosing);
   SetTextColour(Colour::LightGrey);
   ShowCupStatistics();
   EnterTopTen();
@@ -127,10 +110,7 @@ void ShowCupStatistics() {
   const int c = CompetitionNumber;
   const int played = IsCupCompetition(c) ? c : (c > kCupCompetitions ? kCupCompetitions : 0);
 
-  SetBackColour(Colour::Green);
-  SetTextColour(Colour::White);
-  ClearScreen();
-  MoveCursor(1, 1);
+  OpenPanel(kCupStatistics);
   WriteLine("                        --- PEMMARICUP TILASTOT ---");
   WriteLine(std::string(80, '*'));
   MoveCursor(1, 3);
@@ -182,9 +162,7 @@ void ShowCupStatistics() {
     WriteLine(".");
   }
 
-  FlushKeys();
-  LastKey = TakeKey();
-  FlushKeys();
+  WaitForClosingKey(kStatisticsClosing);
 }
 
 }  // namespace hop

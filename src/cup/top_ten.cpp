@@ -4,6 +4,7 @@
 #include "game/cup_state.h"
 #include "game/game_data.h"
 #include "game/helpers.h"
+#include "game/panels.h"
 #include "pc/console/console.h"
 
 namespace hop {
@@ -26,15 +27,8 @@ void EnterTopTen() {
 
 void ShowTopTen(int player) {
   const int jumper = JumperOfPlayer(player);
-  SetBackColour(Colour::Green);
-  SetTextColour(Colour::White);
-  SetWindow(kFullScreen);
-  ClearWindow();
-
-  SetWindow(20, 4, 59, 21);
-  SetBackColour(Colour::Cyan);
-  SetTextColour(Colour::White);
-  ClearWindow();
+  OpenPanel(kTopTenGround);
+  OpenPanel(kTopTen);
   const TopTenEntry mine{Roster[jumper], PlayerRank[player], CupPoints[jumper]};
   WriteTopTenTable(&mine);
   WriteLine();
@@ -42,13 +36,8 @@ void ShowTopTen(int player) {
   SetTextColour(Colour::BlinkingWhite);
   WriteLine("             Hallelujah! ");
 
-  FlushKeys();
-  SetTextColour(Colour::LightGrey);
-  MoveCursor(3, 6);
-  LastKey = TakeKey();
-
-  SetWindow(kFullScreen);
-  ClearWindow();
+  WaitForClosingKey(kTopTenClosing);
+  OpenPanel(kWholeScreen);
 }
 
 void WriteTopTenTable(const TopTenEntry* highlight) {

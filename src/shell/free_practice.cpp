@@ -5,6 +5,7 @@
 #include "core/cp437.h"
 #include "cup/competition.h"
 #include "game/cup_state.h"
+#include "game/panels.h"
 #include "jump/jump.h"
 #include "pc/console/console.h"
 #include "shell/screens.h"
@@ -45,13 +46,8 @@ void DrawHillList(int cursor) {
 void SelectPracticeHills() {
   int cursor = 0;
   const int last = NumberOfHills - 1;
-  SetWindow(kFullScreen);
-  SetBackColour(Colour::LightCyan);
-  ClearWindow();
-  SetBackColour(Colour::Blue);
-  SetTextColour(Colour::White);
-  SetWindow(17, 3, 64, 23);
-  ClearWindow();
+  OpenPanel(kPracticeGround);
+  OpenPanel(kPracticeHills);
   MoveCursor(1, 2);
   WriteLine("               VAPAA HARJOITUS");
   WriteLine("              ^^^^^^^^^^^^^^^^^");

@@ -8,6 +8,7 @@
 #include "game/game_data.h"
 #include "game/helpers.h"
 #include "game/jump_state.h"
+#include "game/panels.h"
 #include "game/sine_table.h"
 #include "jump/jumper.h"
 #include "pc/console/console.h"
@@ -55,22 +56,14 @@ void StartUpSetup() {
 }
 
 void DrawMainMenu() {
-  SetWindow(kFullScreen);
-  SetBackColour(Colour::Blue);
-  ClearWindow();
+  OpenPanel(kMenuGround);
 
   // The top ten.
-  SetWindow(40, 9, 78, 24);
-  SetBackColour(Colour::LightCyan);
-  SetTextColour(Colour::White);
-  ClearWindow();
+  OpenPanel(kMenuTopTen);
   WriteTopTenTable(nullptr);
 
   // The players' results of the previous season.
-  SetWindow(3, 16, 38, 24);
-  SetBackColour(Colour::Green);
-  SetTextColour(Colour::White);
-  ClearWindow();
+  OpenPanel(kMenuLastSeason);
   MoveCursor(1, 2);
   WriteText("     Edelliskauden saavutukset: ");
   SetTextColour(Colour::LightCyan);
@@ -89,10 +82,7 @@ void DrawMainMenu() {
   }
 
   // The registered players.
-  SetWindow(40, 2, 78, 7);
-  SetBackColour(Colour::Magenta);
-  SetTextColour(Colour::White);
-  ClearWindow();
+  OpenPanel(kMenuPlayers);
   MoveCursor(1, 2);
   WriteText("  Ilmoitetut hyppääjät:"_cp);
   SetTextColour(Colour::LightCyan);
@@ -107,9 +97,7 @@ void DrawMainMenu() {
   }
 
   // The title and the choices.
-  SetWindow(3, 2, 38, 14);
-  SetBackColour(Colour::LightRed);
-  ClearWindow();
+  OpenPanel(kMenuTitle);
   SetTextColour(Colour::White);
   MoveCursor(1, 2);
   WriteText("    --- PEMMARI HOPLAUS v1.5ß --- "_cp);
@@ -158,17 +146,14 @@ void MainMenu() {
   }
 
   WriteSaveFile();
-  SetBackColour(Colour::Black);
-  SetTextColour(Colour::LightGrey);
-  ClearWindow();
+  OpenPanel(kFarewell);
   WriteLine(kFarewellLines[static_cast<std::size_t>(Random(11))]);
 }
 
 void RunGame() {
   // The console is initialised and the screen cleared; the random generator
   // has been seeded by whoever started the game.
-  SetWindow(kFullScreen);
-  ClearWindow();
+  OpenPanel(kWholeScreen);
   MainMenu();
   ExitProgram(0, ExitKind::Normal);
 }

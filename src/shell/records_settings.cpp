@@ -4,6 +4,7 @@
 #include "core/cp437.h"
 #include "game/game_data.h"
 #include "game/helpers.h"
+#include "game/panels.h"
 #include "pc/console/console.h"
 #include "shell/screens.h"
 
@@ -12,10 +13,7 @@ namespace hop {
 namespace {
 
 void DrawRecords() {
-  SetWindow(39, 2, 78, 24);
-  SetBackColour(Colour::Blue);
-  SetTextColour(Colour::White);
-  ClearWindow();
+  OpenPanel(kRecords);
   MoveCursor(1, 2);
   WriteLine("             MÄKIENNÄTYKSET"_cp);
   WriteLine("            ^^^^^^^^^^^^^^^^");
@@ -48,9 +46,7 @@ void WriteState(bool on) {
 }
 
 void DrawSettings() {
-  SetBackColour(Colour::LightRed);
-  SetWindow(3, 2, 37, 24);
-  ClearWindow();
+  OpenPanel(kSettings);
   SetTextColour(Colour::White);
   MoveCursor(1, 2);
   WriteLine("            ASETUKSET");
@@ -84,9 +80,7 @@ void DrawSettings() {
 }  // namespace
 
 void RecordsAndSettings() {
-  // The main menu leaves the whole screen as the window.
-  SetBackColour(Colour::LightGrey);
-  ClearWindow();
+  OpenPanel(kRecordsGround);
   DrawRecords();  // once per visit
   for (;;) {
     DrawSettings();

@@ -5,6 +5,7 @@
 #include "game/cup_state.h"
 #include "game/game_data.h"
 #include "game/helpers.h"
+#include "game/panels.h"
 #include "pc/console/console.h"
 #include "shell/screens.h"
 
@@ -12,10 +13,7 @@ namespace hop {
 
 void RegisterPlayers() {
   // Drawn over the main menu's registered-players panel.
-  SetWindow(40, 2, 78, 7);
-  SetBackColour(Colour::Magenta);
-  SetTextColour(Colour::White);
-  ClearWindow();
+  OpenPanel(kMenuPlayers);
   MoveCursor(1, 1);
   WriteLine("  Ilmoita pelaajat:");
   WriteLine("  (pelkkä ENTER lopettaa)"_cp);
