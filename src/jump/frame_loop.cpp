@@ -7,7 +7,7 @@
 #include "jump/hill_params.h"
 #include "jump/jumper.h"
 #include "pc/console/console.h"
-#include "pc/graphics.h"
+#include "pc/primitives.h"
 #include "pc/vga/vga.h"
 
 namespace hop {

@@ -19,13 +19,14 @@
 #include "jump/jumper.h"
 #include "pc/console/console.h"
 #include "pc/graphics.h"
+#include "pc/primitives.h"
 
 namespace hop {
 
 namespace {
 
 constexpr std::int16_t kTrialRound = -1;
-constexpr int kStartPromptWidth = 104;         // "Liikkeelle...": 13 characters of 8 pixels
+constexpr int kStartPromptWidth = 104;  // "Liikkeelle...": 13 characters of 8 pixels
 constexpr std::int16_t kBestMark = 200;
 // Marks lost for the landing: a fall, and a landing on both feet.
 constexpr std::int16_t kFallLoss = 100;

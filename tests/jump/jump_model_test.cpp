@@ -11,7 +11,7 @@
 #include "jump/hill_params.h"
 #include "jump/jump_driver.h"
 #include "jump_fixture.h"
-#include "pc/graphics.h"
+#include "pc/primitives.h"
 
 namespace hop {
 namespace {
