@@ -3,6 +3,7 @@
 // and ends the way a DOS program ends, leaving its last screen's text behind.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,42 @@ int Fail(const std::string& message, int status) {
   return status;
 }
 
+// The end of a run: the exit event in the trace, whose failure to be
+// written turns a clean end into status 2.
+int EndTrace(int status) {
+  hop::TraceEvent("exit").Add("status", status).Write();
+  if (!hop::CloseTrace()) {
+    std::fprintf(stderr, "hoplaus: the trace file could not be written whole\n");
+    if (status == 0) status = 2;
+  }
+  return status;
+}
+
+// The window system took the window away (X11): save as closing the window
+// would, and end here, for the window system's library ends the program
+// once this returns. The host is gone with its window; nothing may draw.
+[[noreturn]] void WindowLost(const std::string& what, bool connectionClosed) {
+  using namespace hop;
+  SetHost(nullptr);  // closing the graphics screen must not reach the lost window
+  int status = connectionClosed ? 0 : 1;
+  std::string saved = "nothing saved";
+  if (SaveFileWasRead()) {
+    try {
+      WriteSaveFile();
+      saved = "the top ten and the hill records were saved";
+    } catch (const ProgramExit& e) {
+      status = e.status;
+      saved = "the save failed";
+    }
+  }
+  std::fprintf(stderr, "hoplaus: %s; %s\n", what.c_str(), saved.c_str());
+  status = EndTrace(status);
+  std::fputs(FinalTextScreenLines().c_str(), stdout);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(status);
+}
+
 int Run(int argc, char** argv) {
   using namespace hop;
   const OptionsParse parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -58,6 +95,14 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "hoplaus: no home folder; using the current folder as the game directory\n");
   }
 
+  // One copy of the game at a time on a game directory, before anything in
+  // it is read or written.
+  if (!LockGameDirectory()) {
+    const std::string message = "another copy of the game is running on " + GameDirectory().string();
+    if (!o.headless) ShowMessageWindow(message);
+    return Fail(message, 4);
+  }
+
   // The host.
   std::unique_ptr<Host> host;
   if (o.headless) {
@@ -65,8 +110,8 @@ int Run(int argc, char** argv) {
       if (const auto problem = PrepareDumpDir(*o.dumpDir)) return Fail(*problem, 2);
     host = std::make_unique<HeadlessHost>(o.keys, o.dumpDir);
   } else {
-    host = MakeWindowHost(o.keys);
-    if (!host) return Fail("cannot open the game's window (try --headless)", 1);
+    host = MakeWindowHost(o.keys, &WindowLost);
+    if (!host) return 1;  // it has said why
   }
   if (o.trace && !OpenTrace(*o.trace)) return Fail("cannot open the trace file " + o.trace->string(), 2);
   SetHost(host.get());
@@ -96,8 +141,7 @@ int Run(int argc, char** argv) {
   host->ProgramEnding(exit);  // headless: the final snapshot; window: an error screen stays up
   CloseGraphics();            // an input-exhausted end leaves the graphics screen for its snapshot
   if (exit.kind == ExitKind::InputExhausted) std::fputs("input exhausted\n", stderr);
-  TraceEvent("exit").Add("status", exit.status).Write();
-  CloseTrace();
+  exit.status = EndTrace(exit.status);
   SetHost(nullptr);
 
   // The last text screen stays behind, as at a DOS prompt.

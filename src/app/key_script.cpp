@@ -28,31 +28,36 @@ constexpr NamedKey kNamedKeys[] = {
     {"f9", Scan(kScanF1 + 8)},   {"f10", Scan(kScanF1 + 9)},
 };
 
-// The script as code points, each with its byte position in the UTF-8 text.
-struct Decoded {
-  std::vector<char32_t> chars;
-  std::vector<std::size_t> bytePos;  // one more entry: the end
+// The first malformed UTF-8 sequence: its character offset and byte position.
+struct Malformed {
+  std::size_t offset = 0;
+  std::size_t bytePos = 0;
 };
-
-// Decodes UTF-8; on a malformed sequence returns the character offset of it
-// (and its byte position is the last entry of bytePos).
-std::optional<std::size_t> Decode(std::string_view s, Decoded& out) {
-  std::size_t i = 0;
-  auto bad = [&] {
-    out.bytePos.push_back(i);
-    return out.chars.size();
-  };
-  while (i < s.size()) {
+std::optional<Malformed> FindMalformed(std::string_view s) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < s.size(); ++chars) {
     const auto decoded = DecodeUtf8(s, i);
-    if (!decoded) return bad();
-    const char32_t c = decoded->code;
-    const std::size_t len = decoded->length;
-    out.chars.push_back(c);
-    out.bytePos.push_back(i);
-    i += len;
+    if (!decoded) return Malformed{chars, i};
+    i += decoded->length;
   }
-  out.bytePos.push_back(s.size());
   return std::nullopt;
+}
+
+// Walks a well-formed script character by character, keeping both the byte
+// position (for the tokens' text) and the character offset (for messages).
+struct Cursor {
+  std::size_t byte = 0;
+  std::size_t offset = 0;
+};
+char32_t CharAt(std::string_view s, const Cursor& at, std::size_t* length = nullptr) {
+  const auto decoded = DecodeUtf8(s, at.byte);
+  if (length) *length = decoded->length;
+  return decoded->code;
+}
+Cursor Next(std::string_view s, Cursor at) {
+  std::size_t length = 0;
+  CharAt(s, at, &length);
+  return Cursor{at.byte + length, at.offset + 1};
 }
 
 std::string Lower(std::string_view s) {
@@ -86,27 +91,28 @@ std::string KeyScriptError::Message() const {
 
 KeyScriptParse ParseKeyScript(std::string_view utf8) {
   KeyScriptParse result;
-  Decoded d;
-  if (auto bad = Decode(utf8, d)) {
-    result.error = KeyScriptError{"", *bad, "malformed UTF-8"};
+  if (const auto bad = FindMalformed(utf8)) {
+    result.error = KeyScriptError{"", bad->offset, "malformed UTF-8"};
     // The token: the bytes from the bad position, at most four.
-    std::string raw(utf8.substr(d.bytePos.back(), 4));
+    std::string raw(utf8.substr(bad->bytePos, 4));
     std::string hex;
     static const char* kHex = "0123456789abcdef";
     for (unsigned char ch : raw) hex += std::string("\\x") + kHex[ch >> 4] + kHex[ch & 15];
     result.error->token = hex;
     return result;
   }
-  auto text = [&](std::size_t from, std::size_t to) {
-    return std::string(utf8.substr(d.bytePos[from], d.bytePos[to] - d.bytePos[from]));
-  };
-  auto fail = [&](std::size_t from, std::size_t to, std::string problem) {
-    result.error = KeyScriptError{text(from, to), from, std::move(problem)};
-    return result;
+  auto text = [&](Cursor from, Cursor to) { return std::string(utf8.substr(from.byte, to.byte - from.byte)); };
+  auto fail = [&](Cursor from, Cursor to, std::string problem) {
+    result.error = KeyScriptError{text(from, to), from.offset, std::move(problem)};
+    result.script.keys.clear();
+    result.script.keys.shrink_to_fit();
+    return std::move(result);
   };
 
   std::optional<ScriptKey> timing;  // a <wait N> or <at N> waiting for its key
-  std::size_t timingAt = 0, timingEnd = 0;
+  Cursor timingAt, timingEnd;
+  // The clock a script can reach is at most its latest <at> and all its waits.
+  std::int64_t waits = 0, latestAt = 0;
   auto add = [&](ScriptKey k) {
     if (timing) {
       k.timing = timing->timing;
@@ -116,31 +122,35 @@ KeyScriptParse ParseKeyScript(std::string_view utf8) {
     result.script.keys.push_back(k);
   };
 
-  const std::size_t n = d.chars.size();
-  for (std::size_t i = 0; i < n;) {
-    const char32_t c = d.chars[i];
+  const std::size_t n = utf8.size();
+  for (Cursor i; i.byte < n;) {
+    const char32_t c = CharAt(utf8, i);
     if (c == '\n') {
-      ++i;
+      i = Next(utf8, i);
       continue;
     }
-    if (c == '\r' && i + 1 < n && d.chars[i + 1] == '\n') {
-      i += 2;
+    if (c == '\r' && i.byte + 1 < n && utf8[i.byte + 1] == '\n') {
+      i = Next(utf8, Next(utf8, i));
       continue;
     }
     if (c != '<') {
       // A control character (a tab, a lone CR) is its own byte.
       const auto byte =
           c < 32 || c == 127 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(c)) : UnicodeToCp437(c);
-      if (!byte) return fail(i, i + 1, "character without a code page 437 byte");
+      if (!byte) return fail(i, Next(utf8, i), "character without a code page 437 byte");
       add(ScriptKey{Key{*byte, 0}});
-      ++i;
+      i = Next(utf8, i);
       continue;
     }
-    std::size_t close = i + 1;
-    while (close < n && d.chars[close] != '>' && d.chars[close] != '<' && d.chars[close] != '\n') ++close;
-    if (close >= n || d.chars[close] != '>') return fail(i, std::min(close, n), "unclosed <");
-    const std::string name = Lower(text(i + 1, close));
-    const std::size_t end = close + 1;
+    Cursor close = Next(utf8, i);
+    while (close.byte < n) {
+      const char32_t d = CharAt(utf8, close);
+      if (d == '>' || d == '<' || d == '\n') break;
+      close = Next(utf8, close);
+    }
+    if (close.byte >= n || CharAt(utf8, close) != '>') return fail(i, close, "unclosed <");
+    const std::string name = Lower(text(Next(utf8, i), close));
+    const Cursor end = Next(utf8, close);
     if (name == "break") {
       ScriptKey k;
       k.isBreak = true;
@@ -150,6 +160,10 @@ KeyScriptParse ParseKeyScript(std::string_view utf8) {
       ScriptKey t;
       t.timing = w ? ScriptKey::Timing::Wait : ScriptKey::Timing::At;
       t.retraces = w ? *w : *a;
+      if (w) waits += *w;
+      if (a) latestAt = std::max(latestAt, *a);
+      if (waits + latestAt > kMaxScriptRetraces)
+        return fail(i, end, "the waits add up to more than " + std::to_string(kMaxScriptRetraces) + " retraces");
       timing = t;
       timingAt = i;
       timingEnd = end;
@@ -162,6 +176,7 @@ KeyScriptParse ParseKeyScript(std::string_view utf8) {
     i = end;
   }
   if (timing) return fail(timingAt, timingEnd, "no key after it");
+  result.script.keys.shrink_to_fit();
   return result;
 }
 

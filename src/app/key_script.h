@@ -27,12 +27,19 @@
 namespace hop {
 
 struct ScriptKey {
-  enum class Timing { Plain, Wait, At };
+  enum class Timing : std::uint8_t { Plain, Wait, At };
   Key key;               // ch, or 0 and scan for a two-byte key
   bool isBreak = false;  // <Break>: Ctrl-Break instead of a key
   Timing timing = Timing::Plain;
   std::int64_t retraces = 0;  // N of <wait N> or <at N>
 };
+
+// The clock a script may reach: its waits added up, after its latest <at>,
+// stay within the largest number a <wait> or <at> can hold (12 digits), so
+// that no clock that counts them can overflow.
+constexpr std::int64_t kMaxScriptRetraces = 999999999999;
+// A key script file larger than this is refused.
+constexpr std::size_t kMaxKeyScriptBytes = 1024 * 1024;
 
 struct KeyScript {
   std::vector<ScriptKey> keys;

@@ -1,10 +1,11 @@
 #include "app/options.h"
 
 #include <charconv>
-#include <fstream>
 #include <limits>
 #include <set>
 #include <sstream>
+
+#include "core/files.h"
 
 namespace hop {
 
@@ -17,6 +18,22 @@ std::optional<T> ParseUnsigned(const std::string& s) {
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
   return v;
+}
+
+// A message names what the user typed, which may hold line ends and other
+// control characters: they are shown as \xNN, so the message stays one line.
+std::string OneLine(std::string message) {
+  std::string out;
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      static const char* kHex = "0123456789abcdef";
+      out += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -55,7 +72,7 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
       }
     }
     auto fail = [&](std::string message) {
-      r.error = std::move(message);
+      r.error = OneLine(std::move(message));
       return r;
     };
     static const std::set<std::string> kFlags = {"--headless", "--help", "--version"};
@@ -99,12 +116,12 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
       scriptSource = "--keys";
     } else if (name == "--keys-file") {
       if (script) return fail("--keys and --keys-file given together");
-      std::ifstream in(*value, std::ios::binary);
-      std::ostringstream text;
-      text << in.rdbuf();
-      if (!in.is_open() || in.bad() || std::filesystem::is_directory(*value))
-        return fail("cannot read the key script file " + *value);
-      script = text.str();
+      FileRead in = ReadRegularFile(*value, kMaxKeyScriptBytes, /*cutAtLimit=*/false);
+      if (in.result == FileRead::Result::TooLarge)
+        return fail("the key script file " + *value + " is larger than " +
+                    std::to_string(kMaxKeyScriptBytes / 1024 / 1024) + " MB");
+      if (in.result != FileRead::Result::Ok) return fail("cannot read the key script file " + *value);
+      script = std::move(in.bytes);
       scriptSource = *value;
     }
   }
@@ -116,7 +133,7 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
   if (script) {
     KeyScriptParse parsed = ParseKeyScript(*script);
     if (parsed.error) {
-      r.error = (scriptSource == "--keys" ? std::string() : scriptSource + ": ") + parsed.error->Message();
+      r.error = OneLine((scriptSource == "--keys" ? std::string() : scriptSource + ": ") + parsed.error->Message());
       return r;
     }
     o.keys = std::move(parsed.script);

@@ -8,6 +8,7 @@ namespace hop {
 
 namespace {
 std::FILE* gTrace = nullptr;
+bool gTraceFailed = false;  // a write did not reach the file
 
 void AppendJsonString(std::string& out, std::string_view utf8) {
   out.push_back('"');
@@ -34,13 +35,17 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
 
 bool OpenTrace(const std::filesystem::path& file) {
   CloseTrace();
+  gTraceFailed = false;
   gTrace = std::fopen(file.c_str(), "w");
   return gTrace != nullptr;
 }
 
-void CloseTrace() {
-  if (gTrace) std::fclose(gTrace);
+bool CloseTrace() {
+  if (gTrace && std::fclose(gTrace) != 0) gTraceFailed = true;
   gTrace = nullptr;
+  const bool ok = !gTraceFailed;
+  gTraceFailed = false;
+  return ok;
 }
 
 bool TraceEnabled() { return gTrace != nullptr; }
@@ -93,9 +98,8 @@ TraceEvent& TraceEvent::Add(std::string_view key, const std::vector<long>& value
 
 void TraceEvent::Write() {
   if (!gTrace) return;
-  std::fputs(json_.c_str(), gTrace);
-  std::fputs("}\n", gTrace);
-  std::fflush(gTrace);
+  if (std::fputs(json_.c_str(), gTrace) < 0 || std::fputs("}\n", gTrace) < 0 || std::fflush(gTrace) != 0)
+    gTraceFailed = true;
 }
 
 }  // namespace hop

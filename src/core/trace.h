@@ -12,7 +12,8 @@
 namespace hop {
 
 bool OpenTrace(const std::filesystem::path& file);
-void CloseTrace();
+// Closes the trace; false when a line of it could not be written.
+bool CloseTrace();
 bool TraceEnabled();
 
 // Builds one event: Json("jump").Add("player", 1).Add("name", name437)...

@@ -1,9 +1,11 @@
 #include "game/sine_table.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "core/cp437.h"
 #include "core/files.h"
@@ -16,6 +18,8 @@ namespace hop {
 std::array<double, 91> SlopeSineTable{};
 
 namespace {
+
+constexpr double kSineLimit = 1000;
 
 // A line that is wholly a number (blanks in front allowed, nothing after it)
 // gives that number; any other line gives 0.
@@ -36,24 +40,36 @@ double LineValue(const std::string& line) {
 
 }  // namespace
 
+void ParseSineTable(std::string_view bytes) {
+  std::size_t pos = 0;
+  for (int i = 0; i <= 90; ++i) {
+    double value = 0;
+    if (pos < bytes.size()) {
+      std::size_t end = bytes.find('\n', pos);
+      if (end == std::string_view::npos) end = bytes.size();
+      std::string line(bytes.substr(pos, end - pos));
+      pos = end + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      value = LineValue(line);
+    }
+    // A sine lies between -1 and 1; a crafted table's huge values are cut
+    // to a range where drawing with them stays within the arithmetic.
+    SlopeSineTable[static_cast<std::size_t>(i)] = std::clamp(value / 1000000.0, -kSineLimit, kSineLimit);
+  }
+}
+
 void LoadSineFile() {
-  std::ifstream file(GameFile("sini.txt"), std::ios::binary);
-  if (!file) {
+  const std::filesystem::path path = GameFile("sini.txt");
+  // 91 lines of a number: nothing past this is read.
+  const FileRead file = ReadRegularFile(path, 64 * 1024, /*cutAtLimit=*/true);
+  if (file.result == FileRead::Result::Missing) {
     CloseGraphics();
     WriteLine("Error #324Y: Missäs se SINI.TXT on? No, antaa kuulua, perkele!"_cp);
     ExitProgram(0, ExitKind::Error);
   }
-  std::string line;
-  for (int i = 0; i <= 90; ++i) {
-    double value = 0;
-    if (std::getline(file, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      value = LineValue(line);
-    } else if (file.bad()) {
-      RunTimeError(100, "cannot read " + GameFile("sini.txt").string());
-    }
-    SlopeSineTable[static_cast<std::size_t>(i)] = value / 1000000.0;
-  }
+  if (file.result != FileRead::Result::Ok)
+    RunTimeError(100, "cannot read " + path.string() + ": " + std::generic_category().message(file.error));
+  ParseSineTable(file.bytes);
 }
 
 }  // namespace hop

@@ -1,8 +1,8 @@
 #include "jump/hill_picture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <string>
 #include <system_error>
@@ -32,34 +32,28 @@ std::string PictureFileName(int hillIndex) { return "screen" + TwoDigits(hillInd
 
 void LoadHillPicture(int hill) {
   const std::filesystem::path path = GameFile(PictureFileName(hill));
-  std::error_code ec;
-  std::ifstream file;
-  if (!std::filesystem::is_directory(path, ec)) file.open(path, std::ios::binary);
-  if (!file) {
+  // The whole file must fit the picture buffer; hill pictures are smaller.
+  const FileRead file = ReadRegularFile(path, kPictureBufferSize, /*cutAtLimit=*/false);
+  if (file.result == FileRead::Result::Missing) {
     CloseGraphics();
     WriteLine("Error #645B: Tiedostoa SCREEN" + TwoDigits(hill) + std::string(".PCX ei löytynyt!"_cp));
     WriteLine("Minnes helvettiin se on hukkunut, HÄH?"_cp);
     StopWithoutPicture();
   }
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  file.seekg(0);
-  if (size < 0 || !file) RunTimeError(100, "cannot read " + path.string());
-  // The whole file must fit the picture buffer; hill pictures are smaller.
-  if (PictureBuffer.size() < kPictureBufferSize) PictureBuffer.assign(kPictureBufferSize, 0);
-  if (static_cast<std::size_t>(size) > kPictureBufferSize) {
+  if (file.result == FileRead::Result::TooLarge) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
     CloseGraphics();
-    WriteLine("Error #645B: " + path.string() + " is " + std::to_string(size) +
-              " bytes; a hill picture holds at most " + std::to_string(kPictureBufferSize) + ".");
+    WriteLine("Error #645B: " + path.string() + " is " + (ec ? std::string("more than ") : std::string()) +
+              std::to_string(ec ? kPictureBufferSize : size) + " bytes; a hill picture holds at most " +
+              std::to_string(kPictureBufferSize) + ".");
     StopWithoutPicture();
   }
-  const auto length = static_cast<std::size_t>(size);
-  if (!file.read(reinterpret_cast<char*>(PictureBuffer.data()), size) ||
-      static_cast<std::size_t>(file.gcount()) != length)
-    RunTimeError(100, "cannot read " + path.string());
-  file.close();
-
-  ShowPcxPicture(std::span<const std::uint8_t>(PictureBuffer.data(), length));
+  if (file.result != FileRead::Result::Ok)
+    RunTimeError(100, "cannot read " + path.string() + ": " + std::generic_category().message(file.error));
+  if (PictureBuffer.size() < kPictureBufferSize) PictureBuffer.assign(kPictureBufferSize, 0);
+  std::copy(file.bytes.begin(), file.bytes.end(), PictureBuffer.begin());
+  ShowPcxPicture(std::span<const std::uint8_t>(PictureBuffer.data(), file.bytes.size()));
 }
 
 }  // namespace hop

@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include "core/cp437.h"
@@ -19,6 +22,7 @@ namespace hop {
 namespace {
 
 constexpr const char* kSaveFileName = "topten.ski";
+constexpr std::size_t kSaveFileReadLimit = 64 * 1024;
 bool gSaveFileRead = false;
 
 // Reads the file line by line as the game always has: a text line is every
@@ -111,14 +115,16 @@ void ParseSaveFile(const std::string& bytes, const std::string& fileName) {
 }
 
 void LoadSaveFile() {
-  std::ifstream file(GameFile(kSaveFileName), std::ios::binary);
-  if (!file) {
+  const std::filesystem::path path = GameFile(kSaveFileName);
+  // The file's 63 lines take a few kilobytes; nothing past this is read.
+  const FileRead file = ReadRegularFile(path, kSaveFileReadLimit, /*cutAtLimit=*/true);
+  if (file.result == FileRead::Result::Missing) {
     WriteLine("Error #92A: Kuka on hukannut TOPTEN.SKI:n? Perkeleen Kurpo, oliko se sinä?!"_cp);
     ExitProgram(0, ExitKind::Error);
   }
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) RunTimeError(100, "cannot read " + GameFile(kSaveFileName).string());
-  ParseSaveFile(bytes, GameFile(kSaveFileName).string());
+  if (file.result != FileRead::Result::Ok)
+    RunTimeError(100, "cannot read " + path.string() + ": " + std::generic_category().message(file.error));
+  ParseSaveFile(file.bytes, path.string());
   gSaveFileRead = true;
 }
 
@@ -146,38 +152,128 @@ std::string SaveFileText() {
   return text;
 }
 
-// The new file is written beside the old one and renamed over it only when
-// it is whole, so a failed or interrupted write leaves the old file intact.
+namespace {
+
+[[noreturn]] void CannotSave(int code, const std::string& what, const std::filesystem::path& path, int err) {
+  RunTimeError(code, what + " " + path.string() + (err ? ": " + std::generic_category().message(err) : ""));
+}
+
+bool WritableByOthers(const struct stat& st) { return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+
+// The file a save replaces. topten.ski itself, or, when it is a symbolic
+// link, the file it leads to: but only when nobody else could have planted
+// the link, that is, it is the player's own, in a folder only its owner (the
+// player or root) can write to. A link in a folder others write to could
+// aim the save at any of the player's files.
+std::filesystem::path SaveTarget(const std::filesystem::path& link) {
+  struct stat st {};
+  if (::lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return link;
+  struct stat dir {};
+  const std::filesystem::path folder = link.parent_path().empty() ? "." : link.parent_path();
+  if (st.st_uid != ::geteuid() || ::stat(folder.c_str(), &dir) != 0 || WritableByOthers(dir) ||
+      (dir.st_uid != ::geteuid() && dir.st_uid != 0))
+    CannotSave(5, "will not follow the symbolic link", link, 0);
+  char* real = ::realpath(link.c_str(), nullptr);
+  if (!real) CannotSave(5, "cannot follow the symbolic link", link, errno);
+  const std::filesystem::path target(real);
+  std::free(real);
+  return target;
+}
+
+// Temporaries are named "topten.ski.PID.XXXXXX" after the process that
+// writes them. One of the player's whose process is gone was left by a copy
+// that was killed while saving: it is removed, and so is a file under the
+// fixed name earlier versions used, "topten.ski.new".
+std::string TemporaryPrefix(const std::filesystem::path& target) { return target.filename().string() + "."; }
+
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  const std::string prefix = TemporaryPrefix(target);
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    bool stale = false;
+    if (rest == "new") {
+      stale = target.filename() == kSaveFileName;
+    } else {
+      const auto dot = rest.find('.');
+      if (dot == std::string::npos || dot == 0 || dot > 9 || rest.size() - dot - 1 != 6) continue;
+      if (rest.find_first_not_of("0123456789") != dot) continue;
+      const pid_t pid = static_cast<pid_t>(std::stol(rest.substr(0, dot)));
+      stale = pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+    }
+    struct stat st {};
+    if (stale && ::lstat(it->path().c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) &&
+        st.st_uid == ::geteuid())
+      ::unlink(it->path().c_str());
+  }
+}
+
+}  // namespace
+
+// The new file is written beside the one it replaces, under a name nobody
+// else can have taken, and renamed over it only when it is whole and on the
+// disk, so a failed or interrupted save leaves the old file intact. It keeps
+// the old file's permissions.
 void WriteSaveFile() {
-  const std::filesystem::path target = GameFile(kSaveFileName);
-  const std::filesystem::path temp = GameFile("topten.ski.new");
+  const std::filesystem::path target = SaveTarget(GameFile(kSaveFileName));
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
   const std::string text = SaveFileText();
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0)
-    RunTimeError(5, "cannot create " + temp.string() + ": " + std::generic_category().message(errno));
+
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  mode_t mode = 0644 & ~mask;
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists) {
+    if (!S_ISREG(old.st_mode)) CannotSave(5, "cannot replace", target, EISDIR);
+    const bool writable = old.st_uid == ::geteuid() ? (old.st_mode & S_IWUSR) != 0
+                                                    : ::access(target.c_str(), W_OK) == 0;
+    if (!writable) CannotSave(5, "will not replace the read-only file", target, 0);
+    mode = old.st_mode & 07777;
+  }
+
+  RemoveStaleTemporaries(target);
+  std::string temp =
+      (folder / (TemporaryPrefix(target) + std::to_string(::getpid()) + ".XXXXXX")).string();
+  // Created anew, exclusively, never through a link.
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) CannotSave(5, "cannot create a file in", folder, errno);
+  auto fail = [&](int code, int err) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    CannotSave(code, "cannot write", target, err);
+  };
+  // The old file's group, where the player may give it; otherwise its group
+  // rights would go to another group.
+  if (exists && old.st_gid != ::getegid() && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+    mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+  if (::fchmod(fd, mode) != 0) fail(101, errno);
   std::size_t written = 0;
   while (written < text.size()) {
     const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n <= 0) {
-      const int err = errno;
-      ::close(fd);
-      std::remove(temp.c_str());
-      RunTimeError(101, "cannot write " + temp.string() + ": " + std::generic_category().message(err));
-    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail(101, n < 0 ? errno : ENOSPC);
     written += static_cast<std::size_t>(n);
   }
-  const bool synced = ::fsync(fd) == 0;
-  int err = errno;
-  const bool closed = ::close(fd) == 0;
-  if (!closed) err = errno;
-  if (!synced || !closed) {
-    std::remove(temp.c_str());
-    RunTimeError(101, "cannot write " + temp.string() + ": " + std::generic_category().message(err));
-  }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+  if (::fsync(fd) != 0) fail(101, errno);
+  if (::close(fd) != 0) {
     const int err = errno;
-    std::remove(temp.c_str());
-    RunTimeError(5, "cannot replace " + target.string() + ": " + std::generic_category().message(err));
+    ::unlink(temp.c_str());
+    CannotSave(101, "cannot write", target, err);
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    CannotSave(5, "cannot replace", target, err);
+  }
+  // The rename itself reaches the disk with the folder.
+  if (const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
   }
 }
 

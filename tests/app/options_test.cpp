@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -41,6 +42,11 @@ TEST(Options, BadCommandLinesGiveOneLineNamingTheProblem) {
       {{"--headless", "--keys", "ab<Foo>"}, "\"<Foo>\" at character 2"},
       {{"--keys", "a", "--keys-file", "f"}, "--keys-file"},
       {{"--keys-file", "/nonexistent/script"}, "/nonexistent/script"},
+      {{"--keys-file", "/dev/zero"}, "/dev/zero"},  // not a regular file: never read
+      {{"--bad\noption"}, "--bad\\x0aoption"},    // what the user typed stays on one line
+      {{"--headless", "--keys", "<a\rb>"}, "\"<a\\x0db>\""},
+      {{"--keys-file", "/"}, "cannot read the key script file /"},
+      {{"--headless", "--keys", "<wait 999999999999>a<wait 1>b"}, "\"<wait 1>\" at character 20"},
       {{"--dump-dir", "d"}, "--headless"},
       {{"stray"}, "stray"},
       {{"--headless", "--headless"}, "--headless"},
@@ -52,6 +58,33 @@ TEST(Options, BadCommandLinesGiveOneLineNamingTheProblem) {
     EXPECT_NE(p.error->find(c.named), std::string::npos) << *p.error;
     EXPECT_EQ(p.error->find('\n'), std::string::npos) << *p.error;
   }
+}
+
+// A script file is read up to 1 MB; a FIFO is refused at once, never waited on.
+TEST(Options, AScriptFileIsARegularFileOfAtMostOneMegabyte) {
+  const auto file = std::filesystem::temp_directory_path() / ("hoplaus-keys-" + std::to_string(::getpid()));
+  const struct {
+    std::size_t bytes;
+    const char* error;  // none: read
+  } cases[] = {{kMaxKeyScriptBytes, nullptr}, {kMaxKeyScriptBytes + 1, "is larger than 1 MB"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::ofstream(file) << std::string(c.bytes, 'a');
+    const OptionsParse p = ParseOptions({"--headless", "--keys-file", file.string()});
+    if (c.error) {
+      ASSERT_TRUE(p.error);
+      EXPECT_NE(p.error->find(c.error), std::string::npos) << *p.error;
+    } else {
+      ASSERT_FALSE(p.error) << *p.error;
+      EXPECT_EQ(p.options.keys.keys.size(), c.bytes);
+    }
+  }
+  std::filesystem::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  const OptionsParse p = ParseOptions({"--headless", "--keys-file", file.string()});
+  std::filesystem::remove(file);
+  ASSERT_TRUE(p.error);
+  EXPECT_NE(p.error->find("cannot read the key script file"), std::string::npos) << *p.error;
 }
 
 TEST(Options, ReadsAScriptFile) {

@@ -1,12 +1,14 @@
 // Whole-program runs of the built `hoplaus --headless` in a temporary game
 // directory holding the game's data files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,10 +53,11 @@ class Program : public ::testing::Test {
   }
 
   // Runs the game headless with the script (single-quoted: no ' inside).
-  ProgramRun Start(const std::string& keys, const std::string& extra = "") {
+  // `prefix` comes first in the shell command (a limit, say).
+  ProgramRun Start(const std::string& keys, const std::string& extra = "", const std::string& prefix = "") {
     ProgramRun r;
     r.dump = root_ / ("dump" + std::to_string(++runs_));
-    const std::string command = std::string("'") + HOPLAUS_BINARY + "' --headless --seed 7 --dir '" +
+    const std::string command = prefix + "'" + HOPLAUS_BINARY + "' --headless --seed 7 --dir '" +
                                 dir_.string() + "' --dump-dir '" + r.dump.string() + "' --keys '" + keys +
                                 "' " + extra + " >'" + (root_ / "out").string() + "' 2>'" +
                                 (root_ / "err").string() + "'";
@@ -138,26 +141,40 @@ TEST_F(Program, LinesThatChooseNothingLeaveTheMenuAsItWas) {
   }
 }
 
+// A data file that is missing, or is not a file at all, ends in its own
+// message with status 0; nothing blocks or reads without end.
 TEST_F(Program, StartUpFailuresShowTheirMessages) {
   const struct {
-    const char* remove;
+    const char* file;
     std::vector<std::string> lines;  // the final screen's first lines (trailing blanks trimmed)
-  } cases[] = {
+  } files[] = {
       {"topten.ski", {"Error #92A"}},
       {"sini.txt", {"", "Venaas...", "Error #324Y"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.remove);
-    SetUp();
-    fs::remove(dir_ / c.remove);
-    const ProgramRun r = Start("5<Enter>");
-    EXPECT_EQ(r.status, 0);
-    ASSERT_EQ(r.index.size(), 1u);
-    EXPECT_EQ(r.index[0][5], "exit");
-    const auto lines = Split(r.Snapshot(1, "txt"), '\n');
-    for (std::size_t i = 0; i < c.lines.size(); ++i)
-      EXPECT_EQ(lines[i].substr(0, c.lines[i].size()), c.lines[i]) << i;
-    EXPECT_NE(r.out.find(c.lines.back()), std::string::npos) << r.out;
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  } kinds[] = {
+      {"missing", [](const fs::path&) {}},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"a FIFO", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+  };
+  for (const auto& c : files) {
+    for (const auto& kind : kinds) {
+      SCOPED_TRACE(std::string(c.file) + " " + kind.what);
+      SetUp();
+      fs::remove(dir_ / c.file);
+      kind.make(dir_ / c.file);
+      const ProgramRun r = Start("5<Enter>");
+      EXPECT_EQ(r.status, 0);
+      ASSERT_EQ(r.index.size(), 1u);
+      EXPECT_EQ(r.index[0][5], "exit");
+      const auto lines = Split(r.Snapshot(1, "txt"), '\n');
+      for (std::size_t i = 0; i < c.lines.size(); ++i)
+        EXPECT_EQ(lines[i].substr(0, c.lines[i].size()), c.lines[i]) << i;
+      EXPECT_NE(r.out.find(c.lines.back()), std::string::npos) << r.out;
+    }
   }
 }
 
@@ -170,15 +187,38 @@ TEST_F(Program, AWordInANumberLineIsRunTimeError106) {
   EXPECT_NE(r.out.find("Run-time error 106"), std::string::npos) << r.out;
 }
 
-// Tests run as root, where permissions do not stop a write: a folder named
-// like the writer's temporary file makes creating it fail for real.
-TEST_F(Program, AnUnwritableSaveFileIsARunTimeErrorAndKeepsTheOldFile) {
-  const std::string before = ReadFile(dir_ / "topten.ski");
-  fs::create_directory(dir_ / "topten.ski.new");
-  const ProgramRun r = Start("5<Enter>");
-  EXPECT_EQ(r.status, 5) << r.out;
-  EXPECT_EQ(ReadFile(dir_ / "topten.ski"), before);
-  EXPECT_NE(r.out.find("Run-time error 5"), std::string::npos) << r.out;
+// A save that cannot be made is a run-time error, and the old file stays.
+// (Tests may run as root, where permissions do not stop a write: a
+// read-only file is refused by its mode, and a limit on file sizes makes
+// writing fail for real.)
+TEST_F(Program, ASaveThatCannotBeMadeIsARunTimeErrorAndKeepsTheOldFile) {
+  const struct {
+    const char* what;
+    mode_t mode;
+    const char* prefix;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"a read-only file", 0444, "", 5, "Run-time error 5: will not replace the read-only file"},
+      // 512 bytes: less than the save file, more than the screen left behind.
+      {"a full disk", 0644, "trap '' XFSZ; ulimit -f 1; ", 101, "Run-time error 101: cannot write"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const std::string before = ReadFile(dir_ / "topten.ski");
+    const auto files = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
+    ::chmod((dir_ / "topten.ski").c_str(), c.mode);
+    const ProgramRun r = Start("4<Enter>1<Enter><Enter>5<Enter>", "", c.prefix);
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_EQ(ReadFile(dir_ / "topten.ski"), before);
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), files) << "files left beside";
+    // Snapshots that cannot be written are reported once, in one line.
+    if (c.status == 101) {
+      EXPECT_EQ(r.err, "hoplaus: cannot write the snapshots in " + r.dump.string() + "\n");
+    }
+  }
 }
 
 TEST_F(Program, BadCommandLinesExitWith2BeforeTheGameStarts) {
@@ -203,6 +243,17 @@ TEST_F(Program, TheUserGameDirectoryIsSetUpOnTheFirstRun) {
   EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
   EXPECT_EQ(ReadFile(xdg / "pemmari-hoplaus" / "topten.ski"), ReadFile(dir_ / "topten.ski"));
   EXPECT_TRUE(fs::exists(xdg / "pemmari-hoplaus" / "sini.txt"));
+}
+
+// A trace that cannot be opened stops the run before it starts; one whose
+// writes fail later is reported at the end, and the run does not end well.
+TEST_F(Program, ATraceThatCannotBeWrittenSaysSo) {
+  ProgramRun r = Start("5<Enter>", "--trace '" + root_.string() + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "hoplaus: cannot open the trace file " + root_.string() + "\n");
+  r = Start("5<Enter>", "--trace /dev/full");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "hoplaus: the trace file could not be written whole\n");
 }
 
 TEST_F(Program, TheTraceEndsWithTheExitEvent) {

@@ -1,5 +1,8 @@
 #include "jump/hill_picture.h"
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,12 +154,29 @@ TEST_F(PictureTest, AShortFileShowsSkyAndKeepsTheColoursItLacks) {
   }
 }
 
+// Whatever is not a regular file is missing: a folder, a FIFO (which is
+// never waited on) or a device.
 TEST_F(PictureTest, AMissingPictureClosesTheScreenAndStops) {
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  } cases[] = {
+      {"missing", [](const std::filesystem::path&) {}},
+      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+      {"a FIFO", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0644); }},
+      {"a link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+  };
   HillIndex = 7;
-  EXPECT_EQ(ExitStatusOf([] { LoadHillPicture(HillIndex); }), 0);
-  EXPECT_FALSE(Vga().open);
-  EXPECT_EQ(Line(1), "Error #645B: Tiedostoa SCREEN07.PCX ei l\x94ytynyt!");
-  EXPECT_EQ(Line(2), "Minnes helvettiin se on hukkunut, H\x8EH?");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetConsoleDevice();
+    std::filesystem::remove_all(dir.Path() / "screen07.pcx");
+    c.make(dir.Path() / "screen07.pcx");
+    EXPECT_EQ(ExitStatusOf([] { LoadHillPicture(HillIndex); }), 0);
+    EXPECT_FALSE(Vga().open);
+    EXPECT_EQ(Line(1), "Error #645B: Tiedostoa SCREEN07.PCX ei l\x94ytynyt!");
+    EXPECT_EQ(Line(2), "Minnes helvettiin se on hukkunut, H\x8EH?");
+  }
 }
 
 TEST_F(PictureTest, APictureTooBigForTheBufferIsRefused) {

@@ -139,5 +139,28 @@ TEST_F(JumperTest, ErasingPaintsSkyOnExactlyTheDrawnPixels) {
   }
 }
 
+// A crafted sine file's huge values are kept where the drawing's arithmetic
+// stays defined (the sanitizer build stops on anything else).
+TEST_F(JumperTest, HugeValuesInTheSineFileDrawWithoutOverflow) {
+  for (const char* value : {"429496729600000", "-429496729600000", "1e300", "-1e300"}) {
+    SCOPED_TRACE(value);
+    std::string file;
+    for (int i = 0; i <= 90; ++i) file += std::string(value) + "\r\n";
+    ParseSineTable(file);
+    for (double v : SlopeSineTable) EXPECT_LE(std::abs(v), 1000.0);
+    for (int angle : {0, 45, 90}) {
+      Jump.SlopeAngle = angle;
+      DrawJumper(1, kSkisOnSlope);
+      DrawJumper(0, kSkisOnSlope);
+    }
+  }
+  ParseSineTable("0\n500000\n\nx\n1000000");
+  EXPECT_EQ(SlopeSineTable[1], 0.5);
+  EXPECT_EQ(SlopeSineTable[2], 0);
+  EXPECT_EQ(SlopeSineTable[3], 0);
+  EXPECT_EQ(SlopeSineTable[4], 1);
+  EXPECT_EQ(SlopeSineTable[5], 0);
+}
+
 }  // namespace
 }  // namespace hop

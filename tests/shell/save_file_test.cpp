@@ -1,8 +1,19 @@
 #include "shell/save_file.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <thread>
+#include <vector>
 
 #include "core/files.h"
 #include "test_support.h"
@@ -108,24 +119,187 @@ TEST_F(SaveFileTest, AWordInANumberLineIsRunTimeError106NamingTheLine) {
   }
 }
 
-TEST_F(SaveFileTest, AMissingFileStopsWithItsMessageAndStatus0) {
-  EXPECT_EQ(ExitStatusOf(LoadSaveFile), 0);
-  EXPECT_EQ(Row(1, 1, 11), "Error #92A:");
+// Whatever stands where the file should be, reading it ends in the file's
+// own message: one that cannot be read as a file is missing (status 0); a
+// read that fails once the file is open is run-time error 100. Nothing
+// blocks or reads without end.
+TEST_F(SaveFileTest, WhatCannotBeReadEndsInTheFilesOwnMessage) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"missing", [](const fs::path&) {}, 0, "Error #92A:"},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, 0, "Error #92A:"},
+      {"a FIFO", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }, 0, "Error #92A:"},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, 0, "Error #92A:"},
+      {"a read that fails", [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); }, 100,
+       "Run-time error 100: cannot read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetConsoleDevice();
+    fs::remove_all(dir_ / "topten.ski");
+    c.make(dir_ / "topten.ski");
+    EXPECT_EQ(ExitStatusOf(LoadSaveFile), c.status);
+    EXPECT_EQ(Row(1).substr(0, std::string(c.message).size()), c.message) << Row(1);
+  }
 }
 
-TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileWhole) {
-  const std::string old = ReadFile(fs::path(HOPLAUS_SOURCE_DIR) / "data/topten.ski");
-  { std::ofstream(dir_ / "topten.ski", std::ios::binary) << old; }
-  fs::create_directory(dir_ / "topten.ski.new");  // the new file cannot be created
-  TopTen[1].Points = 999;
-  EXPECT_EQ(ExitStatusOf(WriteSaveFile), 5);
-  EXPECT_EQ(ReadFile(dir_ / "topten.ski"), old);
-  EXPECT_NE(Row(1).find("Run-time error 5"), std::string::npos);
+// The file's 63 lines take a few kilobytes: a huge file is read only so far.
+TEST_F(SaveFileTest, OnlyTheStartOfAHugeFileIsRead) {
+  tempDir_.Write("topten.ski", ReadFile(fs::path(HOPLAUS_SOURCE_DIR) / "data/topten.ski") +
+                                   std::string(1024 * 1024, 'x'));
+  EXPECT_EQ(ExitStatusOf(LoadSaveFile), -1);
+  EXPECT_EQ(TopTen[1].Points, 402);
+}
 
-  fs::remove(dir_ / "topten.ski.new");
-  EXPECT_EQ(ExitStatusOf(WriteSaveFile), -1);
+class SaveFileWriteTest : public SaveFileTest {
+ protected:
+  void SetUp() override {
+    old_ = ReadFile(fs::path(HOPLAUS_SOURCE_DIR) / "data/topten.ski");
+    tempDir_.Write("topten.ski", old_);
+    TopTen[1].Points = 999;
+  }
+  void TearDown() override {
+    if (!elsewhere_.empty()) fs::remove_all(elsewhere_);
+  }
+  // A folder outside the game directory.
+  const fs::path& Elsewhere() {
+    elsewhere_ = dir_.string() + "-elsewhere";
+    fs::remove_all(elsewhere_);
+    fs::create_directories(elsewhere_);
+    return elsewhere_;
+  }
+  // The game directory's entries other than topten.ski.
+  std::vector<std::string> Others() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename() != "topten.ski") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string old_;
+  fs::path elsewhere_;
+};
+
+TEST_F(SaveFileWriteTest, ASaveKeepsTheFilesPermissionsAndLeavesNothingBeside) {
+  for (const mode_t mode : {0600, 0640, 0664, 0644}) {
+    SCOPED_TRACE(mode);
+    ::chmod((dir_ / "topten.ski").c_str(), mode);
+    EXPECT_EQ(ExitStatusOf(WriteSaveFile), -1);
+    EXPECT_EQ(ReadFile(dir_ / "topten.ski"), SaveFileText());
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir_ / "topten.ski").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_EQ(Others(), std::vector<std::string>{});
+  }
+}
+
+TEST_F(SaveFileWriteTest, AReadOnlyFileIsNotReplaced) {
+  ::chmod((dir_ / "topten.ski").c_str(), 0444);
+  EXPECT_EQ(ExitStatusOf(WriteSaveFile), 5);
+  EXPECT_EQ(ReadFile(dir_ / "topten.ski"), old_);
+  EXPECT_NE(Row(1).find("Run-time error 5: will not replace the read-only file"), std::string::npos) << Row(1);
+  EXPECT_EQ(Others(), std::vector<std::string>{});
+}
+
+// What a kill while saving left, or another user planted, under the names
+// of the writer's temporary files, neither stops a save nor takes it over.
+TEST_F(SaveFileWriteTest, LeftOrPlantedTemporariesNeitherStopNorCatchTheSave) {
+  const fs::path victim = Elsewhere() / "victim";
+  std::ofstream(victim) << "mine";
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string staleName = "topten.ski." + std::to_string(gone) + ".AbC123";
+  const std::string liveName = "topten.ski." + std::to_string(::getppid()) + ".AbC123";
+  tempDir_.Write(staleName, "half a save");
+  tempDir_.Write(liveName, "another copy's save in the making");
+  fs::create_symlink(victim, dir_ / "topten.ski.new");
+  ::chmod((dir_ / "topten.ski").c_str(), 0600);
+
+  EXPECT_EQ(ExitStatusOf(WriteSaveFile), -1) << Row(1);
   EXPECT_EQ(ReadFile(dir_ / "topten.ski"), SaveFileText());
-  EXPECT_FALSE(fs::exists(dir_ / "topten.ski.new"));
+  EXPECT_EQ(ReadFile(victim), "mine");
+  // The dead copy's file and the old fixed name are gone; a living copy's stays.
+  EXPECT_EQ(Others(), std::vector<std::string>{liveName});
+
+  fs::create_directory(dir_ / "topten.ski.new");  // a folder is left alone, and in nobody's way
+  TopTen[1].Points = 998;
+  EXPECT_EQ(ExitStatusOf(WriteSaveFile), -1) << Row(1);
+  EXPECT_EQ(ReadFile(dir_ / "topten.ski"), SaveFileText());
+}
+
+// A symbolic link is followed only where nobody else could have planted it.
+TEST_F(SaveFileWriteTest, ALinkIsFollowedOnlyWhenNobodyElseCouldHavePlantedIt) {
+  const bool root = ::geteuid() == 0;
+  const struct {
+    const char* what;
+    mode_t folderMode;
+    uid_t linkOwner;  // 0: the player's own
+    bool followed;
+  } cases[] = {
+      {"the player's link in the player's folder", 0755, 0, true},
+      {"in a folder others can write to", 0777, 0, false},
+      {"in a sticky folder others can write to", 01777, 0, false},
+      {"in a folder the group can write to", 0775, 0, false},
+      {"another user's link", 0755, 4242, false},
+  };
+  const fs::path synced = Elsewhere();  // where the link leads
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.linkOwner && !root) continue;  // only root can give a link away
+    ResetConsoleDevice();
+    std::ofstream(synced / "topten.ski", std::ios::binary) << old_;
+    ::chmod((synced / "topten.ski").c_str(), 0600);
+    fs::remove(dir_ / "topten.ski");
+    fs::create_symlink(synced / "topten.ski", dir_ / "topten.ski");
+    if (c.linkOwner) {
+      ASSERT_EQ(::lchown((dir_ / "topten.ski").c_str(), c.linkOwner, c.linkOwner), 0);
+    }
+    ::chmod(dir_.c_str(), c.folderMode);
+
+    EXPECT_EQ(ExitStatusOf(WriteSaveFile), c.followed ? -1 : 5);
+    ::chmod(dir_.c_str(), 0755);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "topten.ski"));
+    EXPECT_EQ(ReadFile(synced / "topten.ski"), c.followed ? SaveFileText() : old_);
+    if (c.followed) {
+      EXPECT_EQ(fs::status(synced / "topten.ski").permissions(), fs::perms(0600));
+    } else {
+      EXPECT_NE(Row(1).find("Run-time error 5: will not follow the symbolic link"), std::string::npos) << Row(1);
+    }
+  }
+}
+
+// A process that does nothing but save, killed at random moments, hundreds
+// of saves apart: the file is always one whole save, the old or the new.
+TEST_F(SaveFileWriteTest, AKillInTheMiddleOfSavingLeavesOneWholeSave) {
+  const std::string a = SaveFileText();
+  TopTen[1].Points = 1000;
+  const std::string b = SaveFileText();
+  std::mt19937 random(4321);
+  int kills = 0;
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+       std::chrono::steady_clock::now() < until || kills < 20; ++kills) {
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+      for (int i = 0;; ++i) {
+        TopTen[1].Points = i % 2 ? 999 : 1000;
+        WriteSaveFile();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    ::kill(saver, SIGKILL);
+    ::waitpid(saver, nullptr, 0);
+    const std::string now = ReadFile(dir_ / "topten.ski");
+    ASSERT_TRUE(now == a || now == b) << "after " << kills << " kills: " << now.size() << " bytes";
+  }
+  // What the kills left beside it goes with the next save.
+  EXPECT_EQ(ExitStatusOf(WriteSaveFile), -1);
+  EXPECT_EQ(Others(), std::vector<std::string>{});
 }
 
 }  // namespace

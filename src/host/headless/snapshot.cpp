@@ -74,7 +74,10 @@ std::string FinalTextScreenLines() {
 bool WritePng(const std::filesystem::path& file, int width, int height, const std::uint8_t* rgb) {
   FILE* fp = std::fopen(file.c_str(), "wb");
   if (!fp) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  // libpng's own messages stay quiet: the caller says once that snapshots failed.
+  png_structp png = png_create_write_struct(
+      PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+      [](png_structp, png_const_charp) {});
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, nullptr);

@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -40,11 +43,43 @@ constexpr std::int64_t kPresentAtLeastEvery = 4;
 // A blocking wait wakes at least this often even with nothing to do.
 constexpr auto kLongestSleep = milliseconds(1000);
 
+bool Debugging() {
+  const char* debug = std::getenv("HOPLAUS_DEBUG");
+  return debug && std::string_view(debug) == "1";
+}
+
+// Sends stderr to /dev/null while it lives (unless debugging).
+class QuietStderr {
+ public:
+  QuietStderr() {
+    if (Debugging()) return;
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 // The PC speaker: a square wave made in SDL's audio callback. A tone shorter
 // than one audio buffer (the 10 ms beep) still sounds for its whole length.
 class Speaker {
  public:
   Speaker() {
+    // Without an audio device the back-ends print their complaints on
+    // stderr; only HOPLAUS_DEBUG=1 lets them through.
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio: silence
     SDL_AudioSpec want{}, have{};
     want.freq = 44100;
@@ -375,6 +410,8 @@ class WindowHost final : public Host {
            1000000000;
   }
   Clock::time_point TimeOfRetrace(std::int64_t n) const {
+    // A retrace years away (a script's long wait) counts as never.
+    if (n > std::numeric_limits<std::int64_t>::max() / 1000000000 - 1) return kNever;
     // Rounded up, so that at this time retrace n has surely begun.
     return start_ + std::chrono::nanoseconds((n * 1000000000 + kRetracesPerSecond - 1) / kRetracesPerSecond);
   }
@@ -704,30 +741,61 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
   return renderer;
 }
 
+// The video driver SDL chose is one that shows nothing, and nobody asked for it.
+bool DriverShowsNothing() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  const std::string_view name(driver);
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return !asked || std::string_view(asked).find(name) == std::string_view::npos;
+}
+
 }  // namespace
 
-std::unique_ptr<Host> MakeWindowHost(KeyScript script) {
+std::unique_ptr<Host> MakeWindowHost(KeyScript script, WindowLostHandler lost) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "hoplaus: cannot start SDL video: %s\n", SDL_GetError());
+  bool started = false;
+  {
+    QuietStderr quiet;  // the video back-ends it tries say why they cannot start
+    started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  }
+  if (!started) {
+    std::fprintf(stderr, "hoplaus: cannot start SDL video: %s (--headless runs without a window)\n",
+                 SDL_GetError());
     return nullptr;
   }
+  if (DriverShowsNothing()) {
+    std::fprintf(stderr, "hoplaus: no display to open the window on (--headless runs without one)\n");
+    SDL_Quit();
+    return nullptr;
+  }
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") InstallX11LostHandlers(lost);
   SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth,
                                         kStartHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
-    std::fprintf(stderr, "hoplaus: cannot open the window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "hoplaus: cannot open the window: %s (--headless runs without one)\n", SDL_GetError());
     SDL_Quit();
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
   SDL_Renderer* renderer = CreateRenderer(window);
   if (!renderer) {
-    std::fprintf(stderr, "hoplaus: cannot draw in the window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "hoplaus: cannot draw in the window: %s (--headless runs without one)\n", SDL_GetError());
     SDL_DestroyWindow(window);
     SDL_Quit();
     return nullptr;
   }
   return std::make_unique<WindowHost>(window, renderer, std::move(script));
+}
+
+void ShowMessageWindow(const std::string& text) {
+  // Not where the player asked for no display (the tests' off-screen runs).
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && (std::string_view(asked).find("offscreen") != std::string_view::npos ||
+                std::string_view(asked).find("dummy") != std::string_view::npos))
+    return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
 }
 
 }  // namespace hop

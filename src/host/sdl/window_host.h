@@ -22,15 +22,24 @@
 // - The speaker: a square wave; without an audio device, silence.
 // - Closing the window ends the program (ProgramExit, ExitKind::WindowClosed).
 #include <memory>
+#include <string>
 
 #include "app/key_script.h"
+#include "host/sdl/x11_lost.h"
 #include "pc/host.h"
 
 namespace hop {
 
 // Opens the window; returns null (with a message on stderr) when no window
 // can be opened. The script is typed first, then the live keyboard takes
-// over.
-std::unique_ptr<Host> MakeWindowHost(KeyScript script = {});
+// over. Refuses SDL's off-screen and dummy video drivers unless
+// SDL_VIDEODRIVER names them: without a display the window would run where
+// nobody sees it. `lost` is called when the window system takes the window
+// away (X11).
+std::unique_ptr<Host> MakeWindowHost(KeyScript script = {}, WindowLostHandler lost = nullptr);
+
+// A message for the player who started the game from a desktop launcher,
+// where nobody reads stderr: shown in a message box, when one can be shown.
+void ShowMessageWindow(const std::string& text);
 
 }  // namespace hop
