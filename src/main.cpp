@@ -110,7 +110,7 @@ int Run(int argc, char** argv) {
       if (const auto problem = PrepareDumpDir(*o.dumpDir)) return Fail(*problem, 2);
     host = std::make_unique<HeadlessHost>(o.keys, o.dumpDir);
   } else {
-    host = MakeWindowHost(o.keys, &WindowLost);
+    host = MakeWindowHost(o.keys, WindowOptions{o.fullscreen, o.scale.value_or(0)}, &WindowLost);
     if (!host) return 1;  // it has said why
   }
   if (o.trace && !OpenTrace(*o.trace)) return Fail("cannot open the trace file " + o.trace->string(), 2);

@@ -18,6 +18,9 @@ struct Options {
   std::optional<std::uint32_t> rngConstant;
   std::optional<std::filesystem::path> dumpDir;
   std::optional<std::filesystem::path> trace;
+  // The window: start in full screen; whole-pixel scaling by this number.
+  bool fullscreen = false;
+  std::optional<int> scale;
   bool help = false;
   bool version = false;
 };

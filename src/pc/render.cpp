@@ -32,16 +32,13 @@ void Put(std::uint8_t* p, Rgb8 c) {
   p[2] = c.b;
 }
 
-RenderedImage RenderText(bool blinkVisible, bool cursorVisible) {
+// Draws text rows first..last (1-based) of the console into img.
+void DrawTextRows(RenderedImage& img, int first, int last, bool blinkVisible, bool cursorVisible) {
   const TextConsole& con = Console();
-  RenderedImage img;
-  img.width = kTextColumns * kCellWidth;
-  img.height = kTextRows * kCellHeight;
-  img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
   const int cursorColumn = ScreenCursorColumn();
   const int cursorRow = ScreenCursorRow();
 
-  for (int row = 1; row <= kTextRows; ++row) {
+  for (int row = first; row <= last; ++row) {
     for (int column = 1; column <= kTextColumns; ++column) {
       const Cell cell = con.At(column, row);
       const Rgb8 fg = kTextColours[cell.attr & 0x0F];
@@ -65,6 +62,14 @@ RenderedImage RenderText(bool blinkVisible, bool cursorVisible) {
       }
     }
   }
+}
+
+RenderedImage RenderText(bool blinkVisible, bool cursorVisible) {
+  RenderedImage img;
+  img.width = kTextColumns * kCellWidth;
+  img.height = kTextRows * kCellHeight;
+  img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
+  DrawTextRows(img, 1, kTextRows, blinkVisible, cursorVisible);
   return img;
 }
 
@@ -88,6 +93,12 @@ RenderedImage RenderGraphics() {
 
 RenderedImage RenderScreen(bool blinkVisible, bool cursorVisible) {
   return Vga().open ? RenderGraphics() : RenderText(blinkVisible, cursorVisible);
+}
+
+int RenderTextRows(RenderedImage& image, int first, int last, bool blinkVisible, bool cursorVisible) {
+  if (image.width != kTextColumns * kCellWidth || image.height != kTextRows * kCellHeight) return 0;
+  DrawTextRows(image, first, last, blinkVisible, cursorVisible);
+  return kCellHeight;
 }
 
 }  // namespace hop

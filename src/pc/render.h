@@ -17,4 +17,9 @@ struct RenderedImage {
 // the text cursor (during line input).
 RenderedImage RenderScreen(bool blinkVisible, bool cursorVisible);
 
+// Draws again only text rows first..last (1-based) of a text screen's
+// picture, as RenderScreen would; returns the height of a text row in
+// dots (0, drawing nothing, when `image` is no text screen's picture).
+int RenderTextRows(RenderedImage& image, int first, int last, bool blinkVisible, bool cursorVisible);
+
 }  // namespace hop

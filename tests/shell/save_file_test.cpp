@@ -280,6 +280,10 @@ TEST_F(SaveFileWriteTest, AKillInTheMiddleOfSavingLeavesOneWholeSave) {
   const std::string a = SaveFileText();
   TopTen[1].Points = 1000;
   const std::string b = SaveFileText();
+  // The file starts as one of the two, however late the first saver runs.
+  TopTen[1].Points = 999;
+  ASSERT_EQ(ExitStatusOf(WriteSaveFile), -1);
+  ASSERT_EQ(ReadFile(dir_ / "topten.ski"), a);
   std::mt19937 random(4321);
   int kills = 0;
   for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);

@@ -59,8 +59,7 @@ const std::vector<std::uint32_t>& ScreenScaler::Row(const RenderedImage& image, 
   return out;
 }
 
-void ScreenScaler::Scale(const RenderedImage& image, std::uint32_t* out, int pitch, int width, int height) {
-  if (width <= 0 || height <= 0 || image.width <= 0 || image.height <= 0) return;
+void ScreenScaler::Configure(const RenderedImage& image, int width, int height) {
   if (image.width != fromWidth_ || image.height != fromHeight_ || width != toWidth_ || height != toHeight_) {
     fromWidth_ = image.width;
     fromHeight_ = image.height;
@@ -71,8 +70,29 @@ void ScreenScaler::Scale(const RenderedImage& image, std::uint32_t* out, int pit
     source_.resize(static_cast<std::size_t>(fromWidth_));
     for (auto& row : kept_) row.resize(static_cast<std::size_t>(toWidth_));
   }
+}
+
+std::pair<int, int> ScreenScaler::RowsShowing(const RenderedImage& image, int width, int height, int from,
+                                              int to) {
+  if (width <= 0 || height <= 0 || image.width <= 0 || image.height <= 0) return {0, 0};
+  Configure(image, width, height);
+  int first = height, last = 0;
+  for (int y = 0; y < height; ++y) {
+    const Tap& t = rows_[static_cast<std::size_t>(y)];
+    if ((t.a >= from && t.a < to) || (t.w != 0 && t.b >= from && t.b < to)) {
+      first = std::min(first, y);
+      last = y + 1;
+    }
+  }
+  return first < last ? std::pair{first, last} : std::pair{0, 0};
+}
+
+void ScreenScaler::Scale(const RenderedImage& image, std::uint32_t* out, int pitch, int width, int height,
+                         int first, int last) {
+  if (width <= 0 || height <= 0 || image.width <= 0 || image.height <= 0) return;
+  Configure(image, width, height);
   keptRow_[0] = keptRow_[1] = -1;  // a new picture
-  for (int y = 0; y < height; ++y, out += pitch) {
+  for (int y = std::max(0, first); y < std::min(height, last); ++y, out += pitch) {
     const Tap& t = rows_[static_cast<std::size_t>(y)];
     const std::vector<std::uint32_t>& upper = Row(image, t.a);
     if (t.w == 0) {
