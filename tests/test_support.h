@@ -1,6 +1,7 @@
 #pragma once
-// Shared test fixtures: a host whose keys and clock the test controls, and
-// a reset of every device and table between cases.
+// The tests' shared support (the library hoplaus_test_support): a temporary
+// folder, the screen-cell reader, and the fixture every test that runs game
+// code derives from.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,60 +31,70 @@
 
 namespace hop::testing {
 
-// A game directory of the test's own, empty at first, in force while it
-// lives and removed afterwards.
-class TempGameDir {
+// A folder of the test's own, empty at first and removed afterwards, named
+// after the test (and the process, so that parallel runs do not meet).
+class TempDir {
  public:
-  TempGameDir() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-    std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests
-    path_ = std::filesystem::temp_directory_path() / ("hoplaus-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    SetGameDirectory(path_);
-  }
-  ~TempGameDir() {
-    SetGameDirectory(".");
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempGameDir(const TempGameDir&) = delete;
-  TempGameDir& operator=(const TempGameDir&) = delete;
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
-  // Writes a file of the game directory.
-  void Write(std::string_view name, std::string_view bytes) const {
-    std::ofstream(path_ / name, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+  // Writes a file of the folder.
+  void Write(std::string_view name, std::string_view bytes) const;
 
  private:
   std::filesystem::path path_;
 };
 
+// A temporary folder that is the game directory while it lives.
+class TempGameDir : public TempDir {
+ public:
+  TempGameDir();
+  ~TempGameDir();
+};
+
 // A whole file's bytes ("" when it cannot be read).
-inline std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::string ReadFile(const std::filesystem::path& file);
+
+// The text screen's cells, as the console holds them (a host keeps copies).
+using Screen = std::array<Cell, kTextColumns * kTextRows>;
+
+// Cell (column, row), 1-based, of a grid of cells `columns` wide.
+inline const Cell& CellAt(std::span<const Cell> cells, int columns, int column, int row) {
+  return cells[static_cast<std::size_t>((row - 1) * columns + column - 1)];
+}
+// The characters of `length` cells from (column, row) on, as bytes.
+std::string TextAt(std::span<const Cell> cells, int columns, int column, int row, int length);
+inline std::string TextAt(const Screen& screen, int column, int row, int length) {
+  return TextAt(screen, kTextColumns, column, row, length);
+}
+// Of the text screen now.
+inline std::string TextAt(int column, int row, int length) {
+  return TextAt(Console().cells, column, row, length);
+}
+// Of the graphics screen's 40 × 25 grid of characters now.
+inline std::string GraphicsTextAt(int column, int row, int length) {
+  return TextAt(Console().graphicsCells, kGraphicsTextColumns, column, row, length);
+}
+// A screen row without its trailing blanks.
+std::string TrimmedRow(const Screen& screen, int row);
+
+inline std::uint8_t AttrAt(const Screen& screen, int column, int row) {
+  return CellAt(screen, kTextColumns, column, row).attr;
+}
+inline std::uint8_t GraphicsColourAt(int column, int row) {
+  return CellAt(Console().graphicsCells, kGraphicsTextColumns, column, row).attr;
 }
 
 // Every test that runs game code derives from this: the devices and tables
 // start as at program start, with the test host in force.
 class GameTest : public ::testing::Test {
  protected:
-  GameTest() {
-    ResetConsoleDevice();
-    ResetVgaDevice();
-    ResetGame();
-    SetRandomConstant(std::nullopt);
-    SeedRandom(1);
-    SetHost(&host);
-  }
-  ~GameTest() override {
-    SetHost(nullptr);
-    SetRandomConstant(std::nullopt);
-  }
+  GameTest();
+  ~GameTest() override;
 
   // Runs f and returns the status it ended the program with (-1 when it
   // returned normally).
@@ -97,11 +110,9 @@ class GameTest : public ::testing::Test {
 
   // The text of screen row `row` (1-based), columns first … last, as bytes.
   static std::string Row(int row, int first = 1, int last = kTextColumns) {
-    std::string s;
-    for (int c = first; c <= last; ++c) s.push_back(static_cast<char>(Console().At(c, row).ch));
-    return s;
+    return TextAt(first, row, last - first + 1);
   }
-  static std::uint8_t Attr(int column, int row) { return Console().At(column, row).attr; }
+  static std::uint8_t Attr(int column, int row) { return AttrAt(Console().cells, column, row); }
 
   TestHost host;
 };

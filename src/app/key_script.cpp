@@ -14,13 +14,18 @@ struct NamedKey {
   Key key;
 };
 
+constexpr Key Scan(int scan) { return Key{0, static_cast<std::uint8_t>(scan)}; }
+
 constexpr NamedKey kNamedKeys[] = {
-    {"enter", {13, 0}}, {"esc", {27, 0}}, {"backspace", {8, 0}}, {"tab", {9, 0}},   {"space", {32, 0}},
-    {"lt", {'<', 0}},   {"up", {0, 72}},  {"down", {0, 80}},     {"left", {0, 75}}, {"right", {0, 77}},
-    {"home", {0, 71}},  {"end", {0, 79}}, {"pgup", {0, 73}},     {"pgdn", {0, 81}}, {"ins", {0, 82}},
-    {"del", {0, 83}},   {"f1", {0, 59}},  {"f2", {0, 60}},       {"f3", {0, 61}},   {"f4", {0, 62}},
-    {"f5", {0, 63}},    {"f6", {0, 64}},  {"f7", {0, 65}},       {"f8", {0, 66}},   {"f9", {0, 67}},
-    {"f10", {0, 68}},
+    {"enter", {kKeyEnter, 0}},   {"esc", {kKeyEsc, 0}},          {"backspace", {kKeyBackspace, 0}},
+    {"tab", {kKeyTab, 0}},       {"space", {kKeySpace, 0}},      {"lt", {'<', 0}},
+    {"up", Scan(kScanUp)},       {"down", Scan(kScanDown)},      {"left", Scan(kScanLeft)},
+    {"right", Scan(kScanRight)}, {"home", Scan(kScanHome)},      {"end", Scan(kScanEnd)},
+    {"pgup", Scan(kScanPageUp)}, {"pgdn", Scan(kScanPageDown)},  {"ins", Scan(kScanInsert)},
+    {"del", Scan(kScanDelete)},  {"f1", Scan(kScanF1)},          {"f2", Scan(kScanF1 + 1)},
+    {"f3", Scan(kScanF1 + 2)},   {"f4", Scan(kScanF1 + 3)},      {"f5", Scan(kScanF1 + 4)},
+    {"f6", Scan(kScanF1 + 5)},   {"f7", Scan(kScanF1 + 6)},      {"f8", Scan(kScanF1 + 7)},
+    {"f9", Scan(kScanF1 + 8)},   {"f10", Scan(kScanF1 + 9)},
 };
 
 // The first malformed UTF-8 sequence: its character offset and byte position.

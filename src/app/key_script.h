@@ -72,7 +72,12 @@ class KeyScriptPlayer {
   // A key was taken from the buffer (Host::KeyTaken) at retrace `now`.
   void KeyTaken(std::int64_t now);
 
+  // A key at the end of the script (tests build their scripts as they go).
+  void Append(const ScriptKey& key) { script_.keys.push_back(key); }
+
   bool Exhausted() const { return next_ >= script_.keys.size(); }
+  // The retrace in which the last key was taken (0 before any).
+  std::int64_t LastTakenAt() const { return takenAt_; }
   // For a blocking wait at retrace `now` with an empty buffer: the retrace at
   // which the next key is typed (at least now + 1). Empty when the script is
   // used up, or when the next key waits for one not yet taken (which cannot

@@ -15,15 +15,15 @@ namespace hop {
 // field `field` of the current competition); any other is `othersColour`.
 // write(i, jumper, x, y) writes the entry.
 template <typename Write>
-void WriteBoardColumns(const std::array<std::uint8_t, 51>& order, int field, int othersColour, Write write) {
+void WriteBoardColumns(const std::array<std::uint8_t, 51>& order, int field, Colour othersColour, Write write) {
   const int c = CompetitionNumber;
   for (int i = 1; i <= kJumpers; ++i) {
     const int j = order[i];
     const int x = 2 + 27 * ((i - 1) / 20);
     const int y = 3 + (i - 1) % 20;
     if (IsPlayerJumper(j)) {
-      const int p = 51 - j;
-      SetTextColour(15);
+      const int p = PlayerOfJumper(j);
+      SetTextColour(Colour::White);
       if (c >= 1 && c <= kCupCompetitions) CupStatistics[p][c][field] = static_cast<std::uint8_t>(i);
       PlayerRank[p] = static_cast<std::uint8_t>(i);
     } else {

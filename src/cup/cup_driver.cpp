@@ -26,8 +26,8 @@ void PlayRound() {
 // answer is left in LastKey as Esc or "0".
 void AskWhetherToQuit() {
   MoveCursor(1, 25);
-  SetTextColour(15);
-  SetBackColour(3);
+  SetTextColour(Colour::White);
+  SetBackColour(Colour::Cyan);
   WriteText(kQuitPrompt);
   const std::string answer = ReadLine(255);
   LastKey = (answer == "k" || answer == "K") ? kKeyEsc : '0';

@@ -10,6 +10,7 @@
 #include "game/cup_state.h"
 #include "game/game_data.h"
 #include "game/helpers.h"
+#include "game/panels.h"
 #include "pc/console/console.h"
 
 namespace hop {
@@ -17,8 +18,7 @@ namespace hop {
 void SortResults() {
   // The jump has left the graphics screen: back to the text console.
   ResetTextScreen();
-  SetBackColour(1);
-  ClearWindow();
+  OpenPanel(kResultsGround);
 
   auto score = [](int jumper) { return static_cast<int>(CompetitionScores[jumper]); };
   for (int i = 1; i <= kJumpers; ++i) {
@@ -34,10 +34,8 @@ void ShowResultsBoard() {
   const int c = CompetitionNumber;
   for (int p = 1; p <= n; ++p) PlayerRank[p] = 50;
 
-  SetWindow(1, 1, 80, 25);
-  ClearWindow();
-  MoveCursor(1, 1);
-  SetTextColour(15);
+  OpenPanel(kWholeScreen);
+  SetTextColour(Colour::White);
   WriteText("             --- TULOSTAULU --- Osakilpailu ");
   WriteText(c);
   WriteText(" Kierros ");
@@ -47,7 +45,7 @@ void ShowResultsBoard() {
 
   std::vector<long> order;
   std::vector<long> scores;
-  WriteBoardColumns(ResultsOrder, kStatisticsPlace, 7, [&](int i, int j, int x, int y) {
+  WriteBoardColumns(ResultsOrder, kStatisticsPlace, Colour::LightGrey, [&](int i, int j, int x, int y) {
     WriteText(i);
     WriteText(". ");
     WriteLine(Roster[j]);
@@ -63,10 +61,8 @@ void ShowResultsBoard() {
       .Add("scores", scores)
       .Write();
 
-  FlushKeys();
-  MoveCursor(2, 3);
-  LastKey = TakeKey();
-  SetTextColour(7);
+  WaitForClosingKey(kBoardClosing);
+  SetTextColour(Colour::LightGrey);
 }
 
 }  // namespace hop

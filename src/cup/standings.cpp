@@ -11,6 +11,7 @@
 #include "game/cup_state.h"
 #include "game/game_data.h"
 #include "game/helpers.h"
+#include "game/panels.h"
 #include "pc/console/console.h"
 
 namespace hop {
@@ -19,18 +20,11 @@ const std::array<std::int16_t, 16> CupPointsTable = {0, 30, 25, 22, 20, 18, 16, 
 
 namespace {
 
-constexpr int kBlinkingWhite = 31;
-
 bool IsCupCompetition(int c) { return c >= 1 && c <= kCupCompetitions; }
-
-void ClearScreen() {
-  SetWindow(1, 1, 80, 25);
-  ClearWindow();
-}
 
 // The jumpers with cup points in StandingsOrder; players in white take
 // their cup place, everybody else is in `othersColour`.
-void WriteStandingsList(int othersColour) {
+void WriteStandingsList(Colour othersColour) {
   std::vector<long> order;
   std::vector<long> points;
   WriteBoardColumns(StandingsOrder, kStatisticsCupPlace, othersColour, [&](int i, int j, int x, int y) {
@@ -50,13 +44,6 @@ void WriteStandingsList(int othersColour) {
       .Write();
 }
 
-// Waits for the key that closes a screen.
-void WaitForClosingKey() {
-  FlushKeys();
-  MoveCursor(2, 3);
-  LastKey = TakeKey();
-}
-
 }  // namespace
 
 void AwardCupPoints() {
@@ -66,7 +53,7 @@ void AwardCupPoints() {
     if (j == 0) continue;  // CupPoints[0] stays 0
     CupPoints[j] = static_cast<std::int16_t>(CupPoints[j] + CupPointsTable[k]);
     if (IsPlayerJumper(j) && IsCupCompetition(c))
-      CupStatistics[51 - j][c][kStatisticsPoints] = static_cast<std::uint8_t>(CupPointsTable[k]);
+      CupStatistics[PlayerOfJumper(j)][c][kStatisticsPoints] = static_cast<std::uint8_t>(CupPointsTable[k]);
   }
 
   StandingsOrder.fill(0);
@@ -85,41 +72,35 @@ void ShowStandings() {
   const int c = CompetitionNumber;
   // What stays for a player without cup points.
   for (int p = 1; p <= n; ++p) {
-    PlayerRank[p] = static_cast<std::uint8_t>(51 - p);
+    PlayerRank[p] = static_cast<std::uint8_t>(JumperOfPlayer(p));
     if (IsCupCompetition(c)) CupStatistics[p][c][kStatisticsCupPlace] = 50;
   }
 
-  MoveCursor(1, 1);
-  SetTextColour(15);
-  SetBackColour(4);
-  ClearScreen();
+  OpenPanel(kStandings);
   WriteText("              --- PEMMARICUPIN TILANNE ");
   WriteText(c);
   WriteLine(":n osakilpailun jälkeen ---"_cp);
   WriteLine(std::string(80, '*'));
-  WriteStandingsList(7);
+  WriteStandingsList(Colour::LightGrey);
 
   MoveCursor(1, 25);
-  SetBackColour(7);
-  SetTextColour(4);
+  SetBackColour(Colour::LightGrey);
+  SetTextColour(Colour::Red);
   WriteText("ESC - lopettaa, T - MCtilastot ");
-  WaitForClosingKey();
+  WaitForClosingKey(kBoardClosing);
   if (LastKey == 't' || LastKey == 'T') ShowCupStatistics();
-  SetTextColour(7);
+  SetTextColour(Colour::LightGrey);
 }
 
 void ShowFinalStandings() {
-  SetBackColour(3);
-  MoveCursor(1, 1);
-  SetTextColour(15);
-  ClearScreen();
+  OpenPanel(kFinalStandings);
   WriteLine("                       --- PEMMARICUPIN LOPPUTILANNE ---");
   WriteLine(std::string(80, '*'));
   // No reset of ranks here: a player without cup points keeps the place of
   // the last results board.
-  WriteStandingsList(14);
-  WaitForClosingKey();
-  SetTextColour(7);
+  WriteStandingsList(Colour::Yellow);
+  WaitForClosingKey(kBoardClosing);
+  SetTextColour(Colour::LightGrey);
   ShowCupStatistics();
   EnterTopTen();
 }
@@ -129,10 +110,7 @@ void ShowCupStatistics() {
   const int c = CompetitionNumber;
   const int played = IsCupCompetition(c) ? c : (c > kCupCompetitions ? kCupCompetitions : 0);
 
-  SetBackColour(2);
-  SetTextColour(15);
-  ClearScreen();
-  MoveCursor(1, 1);
+  OpenPanel(kCupStatistics);
   WriteLine("                        --- PEMMARICUP TILASTOT ---");
   WriteLine(std::string(80, '*'));
   MoveCursor(1, 3);
@@ -141,15 +119,15 @@ void ShowCupStatistics() {
 
   // Player p's block: place at column 15 + 17(p − 1), points at 19 + …, cup place at 24 + ….
   auto column = [](int p, int offset) { return offset + 17 * (p - 1); };
-  SetTextColour(14);
+  SetTextColour(Colour::Yellow);
   for (int p = 1; p <= n; ++p) {
     MoveCursor(column(p, 15), 4);
-    WriteLine(Roster[51 - p]);
+    WriteLine(Roster[JumperOfPlayer(p)]);
   }
 
   for (int k = 1; k <= played; ++k) {
     const int y = k + 4;
-    SetTextColour(11);
+    SetTextColour(Colour::LightCyan);
     MoveCursor(1, y);
     WriteText(k);
     WriteText(". ");
@@ -157,36 +135,34 @@ void ShowCupStatistics() {
     for (int p = 1; p <= n; ++p) {
       const auto* row = CupStatistics[p][k];
       // A win shows white, a lead of the cup blinks.
-      SetTextColour(row[kStatisticsPoints] == 30 ? 15 : 11);
+      SetTextColour(row[kStatisticsPoints] == 30 ? Colour::White : Colour::LightCyan);
       MoveCursor(column(p, 15), y);
       WriteText(static_cast<int>(row[kStatisticsPlace]));
       WriteLine(".");
       MoveCursor(column(p, 19), y);
       WriteLine(static_cast<int>(row[kStatisticsPoints]));
-      SetTextColour(row[kStatisticsCupPlace] == 1 ? kBlinkingWhite : 11);
+      SetTextColour(row[kStatisticsCupPlace] == 1 ? Colour::BlinkingWhite : Colour::LightCyan);
       MoveCursor(column(p, 24), y);
       WriteText(static_cast<int>(row[kStatisticsCupPlace]));
       WriteLine(".");
     }
   }
 
-  SetTextColour(15);
+  SetTextColour(Colour::White);
   MoveCursor(1, played + 5);
   WriteLine(std::string(80, '-'));
   MoveCursor(1, played + 6);
   WriteText("Yhteensä:    "_cp);
   for (int p = 1; p <= n; ++p) {
-    SetTextColour(PlayerRank[p] == 1 ? kBlinkingWhite : 15);
+    SetTextColour(PlayerRank[p] == 1 ? Colour::BlinkingWhite : Colour::White);
     MoveCursor(column(p, 19), played + 6);
-    WriteLine(static_cast<int>(CupPoints[51 - p]));
+    WriteLine(static_cast<int>(CupPoints[JumperOfPlayer(p)]));
     MoveCursor(column(p, 24), played + 6);
     WriteText(static_cast<int>(PlayerRank[p]));
     WriteLine(".");
   }
 
-  FlushKeys();
-  LastKey = TakeKey();
-  FlushKeys();
+  WaitForClosingKey(kStatisticsClosing);
 }
 
 }  // namespace hop

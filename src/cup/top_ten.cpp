@@ -4,13 +4,14 @@
 #include "game/cup_state.h"
 #include "game/game_data.h"
 #include "game/helpers.h"
+#include "game/panels.h"
 #include "pc/console/console.h"
 
 namespace hop {
 
 void EnterTopTen() {
   for (int p = 1; p <= PlayerCount; ++p) {
-    const int jumper = 51 - p;
+    const int jumper = JumperOfPlayer(p);
     const std::int16_t total = CupPoints[jumper];
     // Only strictly more points enter: among equal points the older entry stays in front.
     for (int e = 1; e <= kTopTenEntries; ++e) {
@@ -25,42 +26,30 @@ void EnterTopTen() {
 }
 
 void ShowTopTen(int player) {
-  const int jumper = 51 - player;
-  SetBackColour(2);
-  SetTextColour(15);
-  SetWindow(1, 1, 80, 25);
-  ClearWindow();
-
-  SetWindow(20, 4, 59, 21);
-  SetBackColour(3);
-  SetTextColour(15);
-  ClearWindow();
+  const int jumper = JumperOfPlayer(player);
+  OpenPanel(kTopTenGround);
+  OpenPanel(kTopTen);
   const TopTenEntry mine{Roster[jumper], PlayerRank[player], CupPoints[jumper]};
   WriteTopTenTable(&mine);
   WriteLine();
   WriteLine();
-  SetTextColour(31);  // blinking white
+  SetTextColour(Colour::BlinkingWhite);
   WriteLine("             Hallelujah! ");
 
-  FlushKeys();
-  SetTextColour(7);
-  MoveCursor(3, 6);
-  LastKey = TakeKey();
-
-  SetWindow(1, 1, 80, 25);
-  ClearWindow();
+  WaitForClosingKey(kTopTenClosing);
+  OpenPanel(kWholeScreen);
 }
 
 void WriteTopTenTable(const TopTenEntry* highlight) {
   MoveCursor(1, 2);
   WriteLine("  Kymmenen kauneinta - Pemmari TopTen");
-  SetTextColour(14);
+  SetTextColour(Colour::Yellow);
   MoveCursor(1, 4);
   WriteText("     Nimi              Sija    Tulos");
   MoveCursor(1, 5);
   WriteText("  ----------------------------------");
   for (int i = 1; i <= kTopTenEntries; ++i) {
-    SetTextColour(highlight && TopTen[i] == *highlight ? 15 : 14);
+    SetTextColour(highlight && TopTen[i] == *highlight ? Colour::White : Colour::Yellow);
     MoveCursor(1, i + 5);
     WriteText("  ");
     WriteText(i);

@@ -34,6 +34,6 @@ void ResetCupState() {
   std::memset(CupStatistics, 0, sizeof CupStatistics);
 }
 
-bool IsPlayerJumper(int jumper) { return jumper >= 51 - PlayerCount && jumper <= kJumpers; }
+bool IsPlayerJumper(int jumper) { return jumper >= JumperOfPlayer(PlayerCount) && jumper <= kJumpers; }
 
 }  // namespace hop

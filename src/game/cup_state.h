@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/game_data.h"
+
 namespace hop {
 
 struct CupStatisticsEntry {
@@ -32,7 +34,11 @@ constexpr int kStatisticsCupPlace = 2;
 constexpr int kStatisticsPlace = 3;
 constexpr int kStatisticsHill = 1;  // the competition row's field
 
-inline int JumperOfPlayer(int player) { return 51 - player; }
+// Player p (0 the practice player, 1 … 4 the cup's players) and the jumper
+// he is, both ways.
+constexpr int JumperOfPlayer(int player) { return kJumpers + 1 - player; }
+constexpr int PlayerOfJumper(int jumper) { return kJumpers + 1 - jumper; }
+static_assert(JumperOfPlayer(0) == kPracticeJumper);
 // True when jumper j is one of the PlayerCount players.
 bool IsPlayerJumper(int jumper);
 

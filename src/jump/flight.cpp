@@ -18,9 +18,6 @@ namespace hop {
 
 namespace {
 
-constexpr std::uint8_t kTelemarkKey = 116;  // t
-constexpr std::uint8_t kBothFeetKey = 114;  // r
-
 // The fall of the jumper and the lift of his body.
 constexpr double kFallCoefficient = 0.981;
 constexpr double kLiftCoefficient = 0.11772;

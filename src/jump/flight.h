@@ -4,7 +4,16 @@
 // the slide down the out-run. All work on Jump.
 #include <cstdint>
 
+#include "pc/console/console.h"
+
 namespace hop {
+
+// The keys of a jump besides the arrows. The keyboard is read a byte at a
+// time, so the take-off key is both the Up arrow's scan code and the
+// character 'H' (72): either takes off.
+constexpr std::uint8_t kTakeoffKey = kScanUp;
+constexpr std::uint8_t kTelemarkKey = 't';
+constexpr std::uint8_t kBothFeetKey = 'r';
 
 // The flight steps of a frame, while PosX > 0.
 void LiftStep();
@@ -12,8 +21,8 @@ void VerticalStep();
 void FlatBodyPenalty();
 // Every frame after a landing key.
 void LandingPostureStep();
-// The keys of the air: 75 Left raises the body, 77 Right lowers it (both
-// also on the in-run), 116 t telemark, 114 r both feet (only in the air).
+// The keys of the air: Left raises the body, Right lowers it (both also on
+// the in-run), kTelemarkKey and kBothFeetKey land (only in the air).
 void FlightKey(std::uint8_t key);
 
 // End of the flight, in this order (the jump driver writes the length

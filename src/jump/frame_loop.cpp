@@ -7,14 +7,12 @@
 #include "jump/hill_params.h"
 #include "jump/jumper.h"
 #include "pc/console/console.h"
-#include "pc/graphics.h"
+#include "pc/primitives.h"
 #include "pc/vga/vga.h"
 
 namespace hop {
 
 namespace {
-
-constexpr std::uint8_t kTakeoffKey = 72;  // Up arrow (or 'H')
 
 // The take-off key is refused until the jumper has passed this point.
 constexpr double kTakeoffWindow = -15;
@@ -36,8 +34,8 @@ void ActOnKey(std::uint8_t key) {
     case kTakeoffKey:
       if (Jump.PosX > kTakeoffWindow) Jump.TakeoffPressed = true;
       break;
-    case 116:
-    case 114:
+    case kTelemarkKey:
+    case kBothFeetKey:
     case kScanLeft:
     case kScanRight: FlightKey(key); break;
     default: break;  // 0 (the first byte of an arrow) and every other key: nothing

@@ -6,7 +6,7 @@
 #include "core/det_math.h"
 #include "game/cup_state.h"
 #include "game/jump_state.h"
-#include "pc/graphics.h"
+#include "pc/primitives.h"
 
 namespace hop {
 

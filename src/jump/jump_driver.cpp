@@ -19,14 +19,14 @@
 #include "jump/jumper.h"
 #include "pc/console/console.h"
 #include "pc/graphics.h"
+#include "pc/primitives.h"
 
 namespace hop {
 
 namespace {
 
 constexpr std::int16_t kTrialRound = -1;
-constexpr std::uint8_t kStartRefusedKey = 72;  // the take-off key does not start the in-run
-constexpr int kStartPromptWidth = 104;         // "Liikkeelle...": 13 characters of 8 pixels
+constexpr int kStartPromptWidth = 104;  // "Liikkeelle...": 13 characters of 8 pixels
 constexpr std::int16_t kBestMark = 200;
 // Marks lost for the landing: a fall, and a landing on both feet.
 constexpr std::int16_t kFallLoss = 100;
@@ -39,14 +39,14 @@ void WriteAt(int column, int row, std::string_view text) {
 }
 
 void WriteLabels(int jumper, bool hasScoreEntry) {
-  SetTextColour(15);
+  SetTextColour(Colour::White);
   MoveCursor(1, 18);
   WriteLine(Roster.at(static_cast<std::size_t>(jumper)));
   if (RoundNumber == 2 && !PracticeMode && hasScoreEntry) {
     WriteAt(1, 19, "Kier.1: ");
     WriteLine(FormatTenths(CompetitionScores[static_cast<std::size_t>(jumper)]));
   }
-  SetTextColour(7);
+  SetTextColour(Colour::LightGrey);
   if (RoundNumber == kTrialRound) {
     WriteAt(1, 22, "Koekierros");
     WriteLine();
@@ -67,13 +67,13 @@ void WriteLabels(int jumper, bool hasScoreEntry) {
 // started the jump stays in LastKey (Esc cancels the jump at once).
 void StartPrompt() {
   MoveCursor(Jump.StartTextX / 8 + 1, Jump.StartTextY / 8 + 1);
-  SetTextColour(15);
+  SetTextColour(Colour::White);
   WriteText("Liikkeelle...");
-  SetTextColour(7);
+  SetTextColour(Colour::LightGrey);
   FlushKeys();
   do {
     LastKey = TakeKey();
-  } while (LastKey == kStartRefusedKey);
+  } while (LastKey == kTakeoffKey);  // the take-off key does not start the in-run
   FlushKeys();
   FillBox(Jump.StartTextX, Jump.StartTextY, Jump.StartTextX + kStartPromptWidth, Jump.StartTextY + 8,
           kSkyColour);
@@ -92,9 +92,9 @@ void DrawResultPanel() {
 bool KeepHillRecord(int jumper) {
   Hill& hill = HillTable.at(static_cast<std::size_t>(HillIndex));
   if (Jump.Fallen || PracticeMode || Jump.JumpDistance <= hill.RecordDistance) return false;
-  SetTextColour(15);
+  SetTextColour(Colour::White);
   WriteAt(29, 13, "UUSI ME !!!");
-  SetTextColour(7);
+  SetTextColour(Colour::LightGrey);
   WriteAt(30, 15, "Vanha: ");
   WriteText(hill.RecordDistance);
   hill.RecordDistance = Jump.JumpDistance;
@@ -180,15 +180,15 @@ int JumpTotal() {
 }
 
 void MakeJump(std::uint8_t player) {
-  const int jumper = 51 - player;
+  const int jumper = JumperOfPlayer(player);
   // Only the cup's players have a competition score; the practice jumper
   // (entry 51) has none.
   const bool hasScoreEntry = jumper >= 1 && jumper <= kJumpers;
 
   OpenGraphics();
   FillBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, kSkyColour);
-  SetTextColour(15);
-  SetBackColour(0);
+  SetTextColour(Colour::White);
+  SetBackColour(Colour::Black);
   LoadHillPicture(HillIndex);
   PrepareHill();
   StartJumpState();
@@ -222,11 +222,11 @@ void MakeJump(std::uint8_t player) {
   DrawJumper(0, kSkisLevel);
   if (!cancelled) RunOutRun();
 
-  SetTextColour(15);
+  SetTextColour(Colour::White);
   WriteAt(1, 24, "Paina jotain...");
   TraceJump(player, jumper, cancelled, total, record, frames);
   LastKey = TakeKey();
-  SetTextColour(7);
+  SetTextColour(Colour::LightGrey);
   MoveCursor(1, 1);
   FlushKeys();
   CloseGraphics();

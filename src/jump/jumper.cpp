@@ -5,7 +5,7 @@
 
 #include "game/jump_state.h"
 #include "game/sine_table.h"
-#include "pc/graphics.h"
+#include "pc/primitives.h"
 
 namespace hop {
 

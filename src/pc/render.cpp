@@ -14,32 +14,12 @@ namespace {
 constexpr int kCellWidth = 9;
 constexpr int kCellHeight = 16;
 
-struct Rgb8 {
-  std::uint8_t r, g, b;
-};
-
 // The 16 text colours as the VGA shows them.
-constexpr std::array<Rgb8, 16> kTextColours = {{
-    {0, 0, 0},
-    {0, 0, 170},
-    {0, 170, 0},
-    {0, 170, 170},  // black, blue, green, cyan
-    {170, 0, 0},
-    {170, 0, 170},
-    {170, 85, 0},
-    {170, 170, 170},  // red, magenta, brown, light grey
-    {85, 85, 85},
-    {85, 85, 255},
-    {85, 255, 85},
-    {85, 255, 255},  // their bright forms
-    {255, 85, 85},
-    {255, 85, 255},
-    {255, 255, 85},
-    {255, 255, 255},
-}};
-
-// A 6-bit DAC level as an 8-bit level, rounded.
-constexpr std::uint8_t Level8(std::uint8_t v6) { return static_cast<std::uint8_t>((v6 * 255 + 31) / 63); }
+constexpr std::array<Rgb8, 16> kTextColours = [] {
+  std::array<Rgb8, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = ToRgb8(kConsoleColours[i]);
+  return colours;
+}();
 
 // The line-drawing characters repeat their eighth dot in the ninth column,
 // so that horizontal lines join from cell to cell; the others have a blank
@@ -96,8 +76,7 @@ RenderedImage RenderText(bool blinkVisible, bool cursorVisible) {
 RenderedImage RenderGraphics() {
   const VgaDevice& vga = Vga();
   std::array<Rgb8, 256> colours;
-  for (std::size_t i = 0; i < colours.size(); ++i)
-    colours[i] = {Level8(vga.palette[i].r), Level8(vga.palette[i].g), Level8(vga.palette[i].b)};
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = ToRgb8(vga.palette[i]);
   RenderedImage img;
   img.width = kScreenWidth;
   img.height = kScreenHeight;

@@ -5,6 +5,7 @@
 #include "core/cp437.h"
 #include "cup/competition.h"
 #include "game/cup_state.h"
+#include "game/panels.h"
 #include "jump/jump.h"
 #include "pc/console/console.h"
 #include "shell/screens.h"
@@ -25,11 +26,11 @@ void DrawHillList(int cursor) {
   for (int i = 0; i < NumberOfHills; ++i) {
     const bool picked = PracticeSelection[static_cast<std::size_t>(i)];
     if (i == cursor) {
-      SetTextColour(1);
-      SetBackColour(11);
+      SetTextColour(Colour::Blue);
+      SetBackColour(Colour::LightCyan);
     } else {
-      SetTextColour(14);
-      SetBackColour(1);
+      SetTextColour(Colour::Yellow);
+      SetBackColour(Colour::Blue);
     }
     MoveCursor(kListColumn, i + kListRow);
     WriteText(picked ? "-=≡ "_cp : "    ");
@@ -45,17 +46,12 @@ void DrawHillList(int cursor) {
 void SelectPracticeHills() {
   int cursor = 0;
   const int last = NumberOfHills - 1;
-  SetWindow(1, 1, kTextColumns, kTextRows);
-  SetBackColour(11);
-  ClearWindow();
-  SetBackColour(1);
-  SetTextColour(15);
-  SetWindow(17, 3, 64, 23);
-  ClearWindow();
+  OpenPanel(kPracticeGround);
+  OpenPanel(kPracticeHills);
   MoveCursor(1, 2);
   WriteLine("               VAPAA HARJOITUS");
   WriteLine("              ^^^^^^^^^^^^^^^^^");
-  SetTextColour(11);
+  SetTextColour(Colour::LightCyan);
   WriteLine("   (Valitse välilyönnillä, ENTER kun valmis)"_cp);
   WriteLine();
 
@@ -80,7 +76,7 @@ void SelectPracticeHills() {
     }
     if (LastKey == kKeyEnter || LastKey == kKeyEsc) break;
   }
-  SetWindow(1, 1, kTextColumns, kTextRows);
+  SetWindow(kFullScreen);
 }
 
 void FreePractice() {

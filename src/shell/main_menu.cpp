@@ -8,6 +8,7 @@
 #include "game/game_data.h"
 #include "game/helpers.h"
 #include "game/jump_state.h"
+#include "game/panels.h"
 #include "game/sine_table.h"
 #include "jump/jumper.h"
 #include "pc/console/console.h"
@@ -59,25 +60,17 @@ void StartUpSetup() {
 }
 
 void DrawMainMenu() {
-  SetWindow(1, 1, 80, 25);
-  SetBackColour(1);
-  ClearWindow();
+  OpenPanel(kMenuGround);
 
   // The top ten.
-  SetWindow(40, 9, 78, 24);
-  SetBackColour(11);
-  SetTextColour(15);
-  ClearWindow();
+  OpenPanel(kMenuTopTen);
   WriteTopTenTable(nullptr);
 
   // The players' results of the previous season.
-  SetWindow(3, 16, 38, 24);
-  SetBackColour(2);
-  SetTextColour(15);
-  ClearWindow();
+  OpenPanel(kMenuLastSeason);
   MoveCursor(1, 2);
   WriteText("     Edelliskauden saavutukset: ");
-  SetTextColour(11);
+  SetTextColour(Colour::LightCyan);
   MoveCursor(1, 3);
   WriteText("     S. Nimi             Pisteet");
   MoveCursor(1, 4);
@@ -87,34 +80,29 @@ void DrawMainMenu() {
     WriteText("     ");
     WriteText(static_cast<int>(PlayerRank[p]));
     WriteText(". ");
-    WriteText(Roster[51 - p]);
+    WriteText(Roster[JumperOfPlayer(p)]);
     MoveCursor(26, p + 4);
-    WriteText(static_cast<int>(CupPoints[51 - p]));
+    WriteText(static_cast<int>(CupPoints[JumperOfPlayer(p)]));
   }
 
   // The registered players.
-  SetWindow(40, 2, 78, 7);
-  SetBackColour(5);
-  SetTextColour(15);
-  ClearWindow();
+  OpenPanel(kMenuPlayers);
   MoveCursor(1, 2);
   WriteText("  Ilmoitetut hyppääjät:"_cp);
-  SetTextColour(11);
+  SetTextColour(Colour::LightCyan);
   for (int p = 1; p <= PlayerCount; ++p) {
     MoveCursor(1, p + 2);
     WriteText("  ");
     WriteText(p);
     WriteText(". ");
-    WriteText(Roster[51 - p]);
+    WriteText(Roster[JumperOfPlayer(p)]);
     // The fourth line fills the panel's last row: no line break, no scroll.
     if (p != 4) WriteLine();
   }
 
   // The title and the choices.
-  SetWindow(3, 2, 38, 14);
-  SetBackColour(12);
-  ClearWindow();
-  SetTextColour(15);
+  OpenPanel(kMenuTitle);
+  SetTextColour(Colour::White);
   MoveCursor(1, 2);
   WriteText("    --- PEMMARI HOPLAUS v1.5ß --- "_cp);
   static constexpr std::string_view kChoices[] = {
@@ -155,8 +143,8 @@ void MainMenu() {
     const std::string line = ReadLine();
     gMenuWaiting = false;
     const int choice = ParseMenuNumber(line);
-    SetTextColour(7);
-    SetWindow(1, 1, 80, 25);
+    SetTextColour(Colour::LightGrey);
+    SetWindow(kFullScreen);
     switch (choice) {
       case 1: RunCup(); break;
       case 2: FreePractice(); break;
@@ -168,17 +156,14 @@ void MainMenu() {
   }
 
   WriteSaveFile();
-  SetBackColour(0);
-  SetTextColour(7);
-  ClearWindow();
+  OpenPanel(kFarewell);
   WriteLine(kFarewellLines[static_cast<std::size_t>(Random(11))]);
 }
 
 void RunGame() {
   // The console is initialised and the screen cleared; the random generator
   // has been seeded by whoever started the game.
-  SetWindow(1, 1, 80, 25);
-  ClearWindow();
+  OpenPanel(kWholeScreen);
   MainMenu();
   ExitProgram(0, ExitKind::Normal);
 }

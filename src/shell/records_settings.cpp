@@ -4,6 +4,7 @@
 #include "core/cp437.h"
 #include "game/game_data.h"
 #include "game/helpers.h"
+#include "game/panels.h"
 #include "pc/console/console.h"
 #include "shell/screens.h"
 
@@ -12,27 +13,24 @@ namespace hop {
 namespace {
 
 void DrawRecords() {
-  SetWindow(39, 2, 78, 24);
-  SetBackColour(1);
-  SetTextColour(15);
-  ClearWindow();
+  OpenPanel(kRecords);
   MoveCursor(1, 2);
   WriteLine("             MÄKIENNÄTYKSET"_cp);
   WriteLine("            ^^^^^^^^^^^^^^^^");
   WriteLine();
-  SetTextColour(11);
+  SetTextColour(Colour::LightCyan);
   WriteLine("   Mäki       Nimi            Pit.(Kr)"_cp);
   WriteLine("   ------------------------------------");
   for (int h = 0; h < kHills; ++h) {
     const Hill& hill = HillTable[h];
     const int row = h + 7;
-    SetTextColour(14);
+    SetTextColour(Colour::Yellow);
     MoveCursor(4, row);
     WriteLine(hill.Name);
-    SetTextColour(15);
+    SetTextColour(Colour::White);
     MoveCursor(15, row);
     WriteLine(hill.RecordHolder);
-    SetTextColour(14);
+    SetTextColour(Colour::Yellow);
     MoveCursor(31, row);
     WriteLine(static_cast<int>(hill.RecordDistance));
     MoveCursor(35, row);
@@ -43,37 +41,35 @@ void DrawRecords() {
 }
 
 void WriteState(bool on) {
-  SetTextColour(15);
+  SetTextColour(Colour::White);
   WriteLine(on ? "Päällä"_cp : std::string_view("Pois"));
 }
 
 void DrawSettings() {
-  SetBackColour(12);
-  SetWindow(3, 2, 37, 24);
-  ClearWindow();
-  SetTextColour(15);
+  OpenPanel(kSettings);
+  SetTextColour(Colour::White);
   MoveCursor(1, 2);
   WriteLine("            ASETUKSET");
   WriteLine("           -----------");
   WriteLine();
 
-  SetTextColour(15);
+  SetTextColour(Colour::White);
   WriteText("   1. ");
-  SetTextColour(11);
+  SetTextColour(Colour::LightCyan);
   WriteLine("Hyppääjän jälkeen jäävä"_cp);
   WriteText("      vana: ");
   WriteState(Settings.Trail);
 
-  SetTextColour(15);
+  SetTextColour(Colour::White);
   WriteText("   2. ");
-  SetTextColour(11);
+  SetTextColour(Colour::LightCyan);
   WriteLine("Äänimerkki, jos ponnistus "_cp);
   WriteText("      on liian ajoissa: ");
   WriteState(Settings.EarlyTakeoffBeep);
 
-  SetTextColour(15);
+  SetTextColour(Colour::White);
   WriteText("   3. ");
-  SetTextColour(11);
+  SetTextColour(Colour::LightCyan);
   WriteText("Koekierros: ");
   WriteState(Settings.TrialRound);
 
@@ -84,9 +80,7 @@ void DrawSettings() {
 }  // namespace
 
 void RecordsAndSettings() {
-  // The main menu leaves the whole screen as the window.
-  SetBackColour(7);
-  ClearWindow();
+  OpenPanel(kRecordsGround);
   DrawRecords();  // once per visit
   for (;;) {
     DrawSettings();

@@ -2,8 +2,10 @@
 #include <string>
 
 #include "core/cp437.h"
+#include "game/cup_state.h"
 #include "game/game_data.h"
 #include "game/helpers.h"
+#include "game/panels.h"
 #include "pc/console/console.h"
 #include "shell/screens.h"
 
@@ -11,10 +13,7 @@ namespace hop {
 
 void RegisterPlayers() {
   // Drawn over the main menu's registered-players panel.
-  SetWindow(40, 2, 78, 7);
-  SetBackColour(5);
-  SetTextColour(15);
-  ClearWindow();
+  OpenPanel(kMenuPlayers);
   MoveCursor(1, 1);
   WriteLine("  Ilmoita pelaajat:");
   WriteLine("  (pelkkä ENTER lopettaa)"_cp);
@@ -24,24 +23,24 @@ void RegisterPlayers() {
     ++n;
     const int row = n + 2;
     // The green input field, then the player's number in front of it.
-    SetBackColour(2);
-    SetTextColour(5);
+    SetBackColour(Colour::Green);
+    SetTextColour(Colour::Magenta);
     MoveCursor(4, row);
     WriteText(std::string(kMaxNameLength, ' '));
-    SetBackColour(5);
-    SetTextColour(15);
+    SetBackColour(Colour::Magenta);
+    SetTextColour(Colour::White);
     MoveCursor(1, row);
     WriteText(n);
     WriteText(": ");
-    SetBackColour(2);
-    SetTextColour(5);
+    SetBackColour(Colour::Green);
+    SetTextColour(Colour::Magenta);
     const std::string name = ReadLine();
 
     // A name too long for the boards, or no first player at all: blank the
     // row, beep and ask for the same player again.
     if (name.size() > kMaxNameLength || (n == 1 && name.empty())) {
-      SetBackColour(5);
-      SetTextColour(15);
+      SetBackColour(Colour::Magenta);
+      SetTextColour(Colour::White);
       MoveCursor(4, row);
       WriteText(std::string(38, ' '));
       Beep();
@@ -52,13 +51,13 @@ void RegisterPlayers() {
       --n;
       break;
     }
-    Roster[51 - n] = name;
+    Roster[JumperOfPlayer(n)] = name;
     if (n == 4) break;
   }
 
   PlayerCount = static_cast<std::uint8_t>(n);
   // The free slots get back their built-in names.
-  for (int i = 4; i > PlayerCount; --i) Roster[51 - i] = DefaultPlayerNames[5 - i];
+  for (int i = 4; i > PlayerCount; --i) Roster[JumperOfPlayer(i)] = DefaultPlayerNames[5 - i];
 }
 
 }  // namespace hop

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/game_dir.h"
+#include "test_support.h"
 
 namespace hop {
 namespace {
@@ -97,10 +98,10 @@ TEST(Options, AScriptFileIsARegularFileOfAtMostOneMegabyte) {
 }
 
 TEST(Options, ReadsAScriptFile) {
-  const auto file = std::filesystem::temp_directory_path() / ("hoplaus-keys-" + std::to_string(::getpid()));
+  const testing::TempDir temp;
+  const auto file = temp / "keys";
   std::ofstream(file) << "5\r\n<Enter>\n";
   const OptionsParse p = ParseOptions({"--headless", "--keys-file", file.string()});
-  std::filesystem::remove(file);
   ASSERT_FALSE(p.error) << *p.error;
   EXPECT_EQ(p.options.keys.keys.size(), 2u);
 }
@@ -129,8 +130,8 @@ TEST(Options, HelpAndVersionHaveTheirShortForms) {
 
 TEST(GameDirectory, IsMadeOnceAndNeverChangedAfterwards) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("hoplaus-gamedir-" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  const testing::TempDir temp;
+  const fs::path& root = temp.Path();
   const fs::path dir = root / "share" / "pemmari-hoplaus";
   ASSERT_FALSE(SetUpGameDirectory(dir, fs::path(HOPLAUS_SOURCE_DIR) / "data"));
   for (const auto& e : fs::directory_iterator(fs::path(HOPLAUS_SOURCE_DIR) / "data"))
@@ -144,7 +145,6 @@ TEST(GameDirectory, IsMadeOnceAndNeverChangedAfterwards) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(root / "share")) ++entries;
   EXPECT_EQ(entries, 1);
-  fs::remove_all(root);
 }
 
 }  // namespace

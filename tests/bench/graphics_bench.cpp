@@ -15,7 +15,7 @@
 #include "game/sine_table.h"
 #include "jump/hill_picture.h"
 #include "jump/jumper.h"
-#include "pc/graphics.h"
+#include "pc/primitives.h"
 #include "pc/vga/vga.h"
 
 namespace hop {

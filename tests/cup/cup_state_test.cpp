@@ -69,7 +69,7 @@ TEST_F(CupStateTest, ComputerJumpersScoreWithinTheirNumbersRange) {
     ScoreComputerJumpers();
     EXPECT_EQ(CompetitionScores[c.jumper], 500 + c.score);  // added to what the jumper had
     // The players' entries are left to their jumps.
-    EXPECT_EQ(CompetitionScores[51 - c.players], 500);
+    EXPECT_EQ(CompetitionScores[JumperOfPlayer(c.players)], 500);
     EXPECT_EQ(CompetitionScores[50], 500);
     EXPECT_EQ(CompetitionScores[0], 0);
   }

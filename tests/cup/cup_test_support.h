@@ -1,6 +1,6 @@
 #pragma once
-// For the tests of the cup's and the menus' screens: the shared test host,
-// the screens it kept at each key wait, and a jump double for the cup.
+// For the tests of the cup's and the menus' screens: the shared test host
+// (it keeps the screen at each key wait), and a jump double for the cup.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,21 +13,6 @@
 
 namespace hop::testing {
 
-using Screen = std::array<Cell, kTextColumns * kTextRows>;
-
-// The characters of `length` cells from (column, row) of a screen.
-inline std::string TextAt(const Screen& screen, int column, int row, int length) {
-  std::string text;
-  for (int i = 0; i < length; ++i)
-    text.push_back(static_cast<char>(screen[(row - 1) * kTextColumns + column - 1 + i].ch));
-  return text;
-}
-inline std::string TextAt(int column, int row, int length) {
-  return TextAt(Console().cells, column, row, length);
-}
-inline std::uint8_t AttrAt(const Screen& screen, int column, int row) {
-  return screen[(row - 1) * kTextColumns + column - 1].attr;
-}
 // The attribute of text colour `text` on background `back`.
 inline constexpr std::uint8_t Colours(int text, int back) {
   return static_cast<std::uint8_t>((back << 4) | text);
@@ -46,8 +31,8 @@ inline std::vector<JumpRecord> gJumps;
 inline void DoubleJump(std::uint8_t player) {
   gJumps.push_back({player, CompetitionNumber, RoundNumber, CompetitionScores[1]});
   if (PracticeMode == 0 && RoundNumber != -1)
-    CompetitionScores[51 - player] =
-        static_cast<std::int16_t>(CompetitionScores[51 - player] + gJumpScore[player]);
+    CompetitionScores[JumperOfPlayer(player)] =
+        static_cast<std::int16_t>(CompetitionScores[JumperOfPlayer(player)] + gJumpScore[player]);
 }
 
 // A top ten of entries "E1" … "E10" with 400, 380, …, 220 points.

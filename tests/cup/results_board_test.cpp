@@ -96,7 +96,8 @@ TEST_F(ResultsBoardTest, ShowsThreeColumnsWithThePlayersInWhite) {
 }
 
 TEST_F(ResultsBoardTest, TracesTheOrderAndScores) {
-  const auto file = std::filesystem::temp_directory_path() / "hoplaus-results-trace.jsonl";
+  const TempDir temp;
+  const auto file = temp / "trace.jsonl";
   ASSERT_TRUE(OpenTrace(file));
   CompetitionNumber = 2;
   RoundNumber = 1;
@@ -112,7 +113,6 @@ TEST_F(ResultsBoardTest, TracesTheOrderAndScores) {
   }
   std::stringstream text;
   text << std::ifstream(file).rdbuf();
-  std::filesystem::remove(file);
   EXPECT_EQ(text.str(), "{\"event\":\"results\",\"competition\":2,\"round\":1,\"order\":[" + order +
                             "],\"scores\":[" + scores + "]}\n");
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/cp437.h"
+#include "test_support.h"
 
 namespace hop {
 namespace {
@@ -64,17 +65,11 @@ struct Event {
 class SeasonProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("hoplaus-season-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     for (const auto& file : std::filesystem::directory_iterator(kData))
       if (file.is_regular_file()) std::filesystem::copy_file(file.path(), dir_ / file.path().filename());
     saveFile_ = Lines(kData / "topten.ski");
     ASSERT_EQ(saveFile_.size(), 63u);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Runs the program with `keys`; the trial round as given.
   int RunProgram(const std::string& keys, bool trialRound) {
@@ -123,7 +118,8 @@ class SeasonProgramTest : public ::testing::Test {
     return {points[at - order.begin()], static_cast<int>(at - order.begin()) + 1};
   }
 
-  std::filesystem::path dir_;
+  testing::TempDir temp_;
+  std::filesystem::path dir_ = temp_.Path();
   std::vector<std::string> saveFile_;
   std::vector<Event> events_;
   std::vector<std::string> snapshots_;

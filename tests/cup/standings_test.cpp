@@ -50,7 +50,8 @@ TEST_F(StandingsTest, PlacesOneToFifteenGetCupPoints) {
 }
 
 TEST_F(StandingsTest, EqualPointsListTheLowerJumperNumberFirst) {
-  const auto file = std::filesystem::temp_directory_path() / "hoplaus-standings-trace.jsonl";
+  const TempDir temp;
+  const auto file = temp / "trace.jsonl";
   ASSERT_TRUE(OpenTrace(file));
   PlayerCount = 2;
   // Before competition 2: jumper 30 has 25 points, jumper 10 has 30, the
@@ -79,7 +80,6 @@ TEST_F(StandingsTest, EqualPointsListTheLowerJumperNumberFirst) {
 
   std::stringstream text;
   text << std::ifstream(file).rdbuf();
-  std::filesystem::remove(file);
   EXPECT_EQ(text.str().rfind("{\"event\":\"standings\",\"competition\":2,\"order\":[10,30,3,50,", 0), 0u)
       << text.str();
 }

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/hillmaker/hill_rules.h"
-#include "../../tools/hillmaker/whole_jump.h"
 #include "../jump/scripted_jump.h"
 #include "../test_support.h"
+#include "hillmaker/hill_rules.h"
+#include "hillmaker/whole_jump.h"
 #include "shell/save_file.h"
 
 namespace hop {

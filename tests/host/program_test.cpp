@@ -46,14 +46,11 @@ struct ProgramRun {
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("hoplaus-program-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(dir_ = root_ / "game");
+    fs::remove_all(dir_ = root_ / "game");  // a case of a table starts afresh
+    fs::create_directories(dir_);
     for (const auto& e : fs::directory_iterator(fs::path(HOPLAUS_SOURCE_DIR) / "data"))
       if (e.is_regular_file()) fs::copy_file(e.path(), dir_ / e.path().filename());
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   // Runs the game headless with the script (single-quoted: no ' inside).
   // `prefix` comes first in the shell command (a limit, say).
@@ -73,7 +70,8 @@ class Program : public ::testing::Test {
     return r;
   }
 
-  fs::path root_, dir_;
+  testing::TempDir temp_;
+  fs::path root_ = temp_.Path(), dir_;
   int runs_ = 0;
 };
 

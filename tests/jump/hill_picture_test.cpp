@@ -17,6 +17,7 @@ namespace {
 
 using testing::GameTest;
 using testing::TempGameDir;
+using testing::TrimmedRow;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kPixels = kScreenWidth * kScreenHeight;
@@ -62,10 +63,7 @@ class PictureTest : public GameTest {
     LoadHillPicture(HillIndex);
   }
   static std::uint8_t Pixel(int n) { return FrameBuffer()[n]; }
-  static std::string Line(int row) {
-    std::string s = Row(row);
-    return s.erase(s.find_last_not_of(' ') + 1);
-  }
+  static std::string Line(int row) { return TrimmedRow(Console().cells, row); }
 
   TempGameDir dir;
 };

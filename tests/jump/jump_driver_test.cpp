@@ -15,6 +15,9 @@
 namespace hop {
 namespace {
 
+using testing::GraphicsColourAt;
+using testing::GraphicsTextAt;
+
 TEST(JumpScoreTest, MarksAndTotalFollowLengthLandingAndJudges) {
   struct Case {
     const char* jump;
@@ -98,21 +101,21 @@ TEST_F(JumpDriverTest, AWholeJumpShowsLengthMarksAndScoreAndBooksThem) {
   const testing::RuleScore rules = testing::ScoreByTheRules(d, 121, false, true, 2);
   const int base = rules.marks[0], total = rules.total;
 
-  EXPECT_EQ(CellsAt(1, 18, static_cast<int>(Roster[50].size())), Roster[50]);
-  EXPECT_EQ(CellColour(1, 18), 15);
-  EXPECT_EQ(CellsAt(1, 22, 10), "Kierros: 1");
-  EXPECT_EQ(CellsAt(1, 23, 14), "Osakilpailu: 1");
+  EXPECT_EQ(GraphicsTextAt(1, 18, static_cast<int>(Roster[50].size())), Roster[50]);
+  EXPECT_EQ(GraphicsColourAt(1, 18), 15);
+  EXPECT_EQ(GraphicsTextAt(1, 22, 10), "Kierros: 1");
+  EXPECT_EQ(GraphicsTextAt(1, 23, 14), "Osakilpailu: 1");
   const std::string length = "Hypyn pituus: " + std::to_string(d);
-  EXPECT_EQ(CellsAt(22, 5, static_cast<int>(length.size())), length);
+  EXPECT_EQ(GraphicsTextAt(22, 5, static_cast<int>(length.size())), length);
   const std::string first = FormatTenths(base), others = FormatTenths(base - 5), score = FormatTenths(total);
-  EXPECT_EQ(CellsAt(11, 3, static_cast<int>(first.size())), first);
+  EXPECT_EQ(GraphicsTextAt(11, 3, static_cast<int>(first.size())), first);
   for (int column : {17, 23, 29, 35})
-    EXPECT_EQ(CellsAt(column, 3, static_cast<int>(others.size())), others) << column;
-  EXPECT_EQ(CellsAt(29, 7, 5 + static_cast<int>(score.size())), "Kok: " + score);
-  EXPECT_EQ(CellColour(29, 7), 7);
-  EXPECT_EQ(CellsAt(1, 20, 14), std::string(14, ' '));
-  EXPECT_EQ(CellsAt(1, 24, 15), "Paina jotain...");
-  EXPECT_EQ(CellColour(1, 24), 15);
+    EXPECT_EQ(GraphicsTextAt(column, 3, static_cast<int>(others.size())), others) << column;
+  EXPECT_EQ(GraphicsTextAt(29, 7, 5 + static_cast<int>(score.size())), "Kok: " + score);
+  EXPECT_EQ(GraphicsColourAt(29, 7), 7);
+  EXPECT_EQ(GraphicsTextAt(1, 20, 14), std::string(14, ' '));
+  EXPECT_EQ(GraphicsTextAt(1, 24, 15), "Paina jotain...");
+  EXPECT_EQ(GraphicsColourAt(1, 24), 15);
   // The result panel's white and blue frame.
   EXPECT_EQ(ReadPixel(70, 6), 15);
   EXPECT_EQ(ReadPixel(71, 7), 1);
@@ -152,15 +155,15 @@ TEST_F(JumpDriverTest, EscAtTheStartOrInTheAirCancelsTheJump) {
       keys.Key(kKeyEsc);
     keys.Key(kKeyEnter);
     std::int64_t gap = -1;
-    keys.onBlock = [&] { gap = keys.retrace - keys.lastTaken; };
+    keys.onBlock = [&] { gap = keys.retrace - keys.LastTaken(); };
     MakeJump(1);
 
     EXPECT_EQ(Jump.JumpDistance, 0);
     EXPECT_TRUE(Jump.Fallen);
-    EXPECT_EQ(CellsAt(22, 5, 15), "Hypyn pituus: 0");
-    EXPECT_EQ(CellsAt(1, 20, 14), "Alastulo, hei!");
-    EXPECT_EQ(CellsAt(11, 3, 2), ".0");  // the marks are shown
-    EXPECT_EQ(CellsAt(29, 7, 7), "Kok: .0");
+    EXPECT_EQ(GraphicsTextAt(22, 5, 15), "Hypyn pituus: 0");
+    EXPECT_EQ(GraphicsTextAt(1, 20, 14), "Alastulo, hei!");
+    EXPECT_EQ(GraphicsTextAt(11, 3, 2), ".0");  // the marks are shown
+    EXPECT_EQ(GraphicsTextAt(29, 7, 7), "Kok: .0");
     EXPECT_EQ(CompetitionScores[50], 500);
     // No out-run: the last wait came in the retrace after the Esc frame.
     EXPECT_EQ(gap, 1);
@@ -201,9 +204,10 @@ TEST_F(JumpDriverTest, OnlyACleanLongerCupJumpTakesTheHillRecord) {
     CupJump(c.landingKey);
     EXPECT_EQ(HillTable[0].RecordDistance, c.taken ? d : c.record);
     EXPECT_EQ(HillTable[0].RecordHolder, c.taken ? Roster[50] : "Joku");
-    EXPECT_EQ(CellsAt(29, 13, 11), c.taken ? "UUSI ME !!!" : std::string(11, ' '));
+    EXPECT_EQ(GraphicsTextAt(29, 13, 11), c.taken ? "UUSI ME !!!" : std::string(11, ' '));
     const std::string old = "Vanha: " + std::to_string(c.record);
-    EXPECT_EQ(CellsAt(30, 15, static_cast<int>(old.size())), c.taken ? old : std::string(old.size(), ' '));
+    EXPECT_EQ(GraphicsTextAt(30, 15, static_cast<int>(old.size())),
+              c.taken ? old : std::string(old.size(), ' '));
   }
 }
 
@@ -214,10 +218,10 @@ TEST_F(JumpDriverTest, ATrialRoundJumpShowsNoMarksAndAddsNothing) {
   CompetitionNumber = 3;
   CompetitionScores[50] = 0;
   CupJump();
-  EXPECT_EQ(CellsAt(1, 22, 10), "Koekierros");
-  EXPECT_EQ(CellsAt(22, 5, 14), "Hypyn pituus: ");
-  for (int column : {11, 17, 23, 29, 35}) EXPECT_EQ(CellsAt(column, 3, 4), "    ") << column;
-  EXPECT_EQ(CellsAt(29, 7, 5), "     ");
+  EXPECT_EQ(GraphicsTextAt(1, 22, 10), "Koekierros");
+  EXPECT_EQ(GraphicsTextAt(22, 5, 14), "Hypyn pituus: ");
+  for (int column : {11, 17, 23, 29, 35}) EXPECT_EQ(GraphicsTextAt(column, 3, 4), "    ") << column;
+  EXPECT_EQ(GraphicsTextAt(29, 7, 5), "     ");
   EXPECT_EQ(CompetitionScores[50], 0);
   EXPECT_EQ(PracticeBest, 0);
   const std::vector<std::string> trace = TraceLines();
@@ -250,12 +254,12 @@ TEST_F(JumpDriverTest, TheLabelsNameTheJumperRoundAndCompetition) {
     CompetitionScores[49] = 1185;
     keys.Key(kKeyEsc).Key(kKeyEnter);
     MakeJump(c.player);
-    const std::string& name = Roster[static_cast<std::size_t>(51 - c.player)];
-    EXPECT_EQ(CellsAt(1, 18, static_cast<int>(name.size())), name);
-    EXPECT_EQ(CellsAt(1, 19, 13), std::string(c.row19) + std::string(13 - c.row19.size(), ' '));
-    EXPECT_EQ(CellsAt(1, 22, static_cast<int>(c.row22.size())), c.row22);
-    EXPECT_EQ(CellsAt(1, 23, static_cast<int>(c.row23.size())), c.row23);
-    EXPECT_EQ(CellColour(1, 22), 7);
+    const std::string& name = Roster[static_cast<std::size_t>(JumperOfPlayer(c.player))];
+    EXPECT_EQ(GraphicsTextAt(1, 18, static_cast<int>(name.size())), name);
+    EXPECT_EQ(GraphicsTextAt(1, 19, 13), std::string(c.row19) + std::string(13 - c.row19.size(), ' '));
+    EXPECT_EQ(GraphicsTextAt(1, 22, static_cast<int>(c.row22.size())), c.row22);
+    EXPECT_EQ(GraphicsTextAt(1, 23, static_cast<int>(c.row23.size())), c.row23);
+    EXPECT_EQ(GraphicsColourAt(1, 22), 7);
   }
 }
 
@@ -266,13 +270,13 @@ TEST_F(JumpDriverTest, TheStartPromptWaitsForAKeyOtherThanTheTakeoffKeyAndIsEras
   const int column = hill.StartTextX / 8 + 1, row = hill.StartTextY / 8 + 1;
   keys.onBlock = [&] {
     if (keys.keysTaken > 0) return;
-    EXPECT_EQ(CellsAt(column, row, 13), "Liikkeelle...");
-    EXPECT_EQ(CellColour(column, row), 15);
+    EXPECT_EQ(GraphicsTextAt(column, row, 13), "Liikkeelle...");
+    EXPECT_EQ(GraphicsColourAt(column, row), 15);
   };
   // The prompt's pixels in frame 1 of the in-run.
   std::vector<std::uint8_t> promptPixels;
   keys.onPoll = [&] {
-    if (keys.keysTaken != 2 || keys.retrace <= keys.lastTaken) return;
+    if (keys.keysTaken != 2 || keys.retrace <= keys.LastTaken()) return;
     promptPixels.clear();
     for (int y = hill.StartTextY; y <= hill.StartTextY + 8; ++y)
       for (int x = hill.StartTextX; x <= hill.StartTextX + 104; ++x) promptPixels.push_back(ReadPixel(x, y));

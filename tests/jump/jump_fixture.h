@@ -1,8 +1,6 @@
 #pragma once
 // The jump tests' fixture: a temporary game folder holding the fixture hill
 // as every hill's picture, the scripted host, a trace file.
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -49,46 +47,25 @@ class JumpTest : public GameTest {
  protected:
   JumpTest() {
     SetHost(&keys);
-    dir_ = std::filesystem::temp_directory_path() /
-           ("hoplaus-jump-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    SetGameDirectory(dir_);
     PictureBuffer.assign(kPictureBufferSize, 0);
   }
-  ~JumpTest() override {
-    CloseTrace();
-    SetGameDirectory(".");
-    std::filesystem::remove_all(dir_);
-  }
+  ~JumpTest() override { CloseTrace(); }
 
   void WriteFixturePictures() {
-    for (int h = 0; h < kHills; ++h) WriteFixturePicture(dir_, h);
+    for (int h = 0; h < kHills; ++h) WriteFixturePicture(dir.Path(), h);
   }
 
-  void StartTrace() { ASSERT_TRUE(OpenTrace(dir_ / "trace.jsonl")); }
+  void StartTrace() { ASSERT_TRUE(OpenTrace(dir / "trace.jsonl")); }
   std::vector<std::string> TraceLines() {
     CloseTrace();
-    std::ifstream f(dir_ / "trace.jsonl");
+    std::ifstream f(dir / "trace.jsonl");
     std::vector<std::string> lines;
     for (std::string line; std::getline(f, line);) lines.push_back(line);
     return lines;
   }
 
-  // The text last written into graphics cells (column, row) onwards.
-  static std::string CellsAt(int column, int row, int length) {
-    std::string s;
-    for (int c = column; c < column + length; ++c)
-      s.push_back(static_cast<char>(Console().graphicsCells[(row - 1) * kGraphicsTextColumns + (c - 1)].ch));
-    return s;
-  }
-  static std::uint8_t CellColour(int column, int row) {
-    return Console().graphicsCells[(row - 1) * kGraphicsTextColumns + (column - 1)].attr;
-  }
-
   ScriptedHost keys;
-  std::filesystem::path dir_;
+  TempGameDir dir;
 };
 
 }  // namespace hop::testing

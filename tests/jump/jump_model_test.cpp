@@ -11,7 +11,7 @@
 #include "jump/hill_params.h"
 #include "jump/jump_driver.h"
 #include "jump_fixture.h"
-#include "pc/graphics.h"
+#include "pc/primitives.h"
 
 namespace hop {
 namespace {
@@ -389,7 +389,8 @@ TEST_F(OutRunTest, ACleanLandingSlidesOffTheScreenAndEnterOrEscEndsTheSlide) {
   EXPECT_EQ(Slide(true, kKeyEnter), 1);  // Enter was the last key read in the air
   EXPECT_EQ(Slide(false, kKeyEsc), 1);
   keys.Key(kKeyEsc, 5);  // typed in the sixth frame of the slide
-  keys.lastTaken = keys.retrace + 10;
+  // Its wait counts from ten retraces on, as if the last key had been taken then.
+  keys.player.KeyTaken(keys.retrace + 10);
   EXPECT_EQ(Slide(false), 6);
 }
 

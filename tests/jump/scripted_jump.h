@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../test_host.h"
+#include "app/key_script.h"
 #include "jump/hill_params.h"
 #include "pc/console/console.h"
 #include "pc/exit.h"
@@ -20,61 +21,61 @@
 
 namespace hop::testing {
 
-// Keys as the headless host types them: a key with a wait is typed that
-// many retraces after the previous key was taken, whether or not the game
-// is waiting; a key without one is typed when the game blocks for a key. A
-// blocking wait moves the clock at least to the next retrace. So a key with
-// wait N after the start key is read in frame N of the jump (from 0).
+// Keys typed as the headless host types them, by the same key-script
+// player (app/key_script.h): a key with a wait is typed that many retraces
+// after the previous key was taken, whether or not the game is waiting; a
+// key without one is typed when the game blocks for a key. A blocking wait
+// moves the clock at least to the next retrace. So a key with wait N after
+// the start key is read in frame N of the jump (from 0).
 class ScriptedHost : public TestHost {
  public:
   ScriptedHost& Key(std::uint8_t ch, std::optional<int> wait = std::nullopt) {
-    script.push_back({wait, hop::Key{ch, 0}});
-    return *this;
+    return Add(hop::Key{ch, 0}, wait);
   }
   ScriptedHost& Scan(std::uint8_t scan, std::optional<int> wait = std::nullopt) {
-    script.push_back({wait, hop::Key{0, scan}});
-    return *this;
+    return Add(hop::Key{0, scan}, wait);
   }
 
   void PollKeys() override {
     if (onPoll) onPoll();
-    if (!untaken && !script.empty() && script.front().wait && retrace >= lastTaken + *script.front().wait)
-      Deliver();
+    player.TypeDueKeys(retrace);
   }
   void WaitForKey() override {
     ++blockingWaits;
-    if (script.empty()) ExitProgram(3, ExitKind::InputExhausted);
-    const std::int64_t due = script.front().wait ? lastTaken + *script.front().wait : retrace;
-    retrace = std::max(due, retrace + 1);
+    const auto at = player.NextKeyRetrace(retrace);
+    if (!at) ExitProgram(3, ExitKind::InputExhausted);
+    retrace = *at;
     if (onBlock) onBlock();
-    Deliver();
+    player.TypeNextKey();
+    player.TypeDueKeys(retrace);
   }
   void KeyTaken() override {
     TestHost::KeyTaken();
-    untaken = false;
-    lastTaken = retrace;
+    player.KeyTaken(retrace);
   }
+  // The retrace in which the game took the last key.
+  std::int64_t LastTaken() const { return player.LastTakenAt(); }
+  // Every scripted key has been typed.
+  bool ScriptUsedUp() const { return player.Exhausted(); }
   int Beeps() const {
     int n = 0;
     for (int hz : tones) n += hz == 2000;
     return n;
   }
 
-  struct Scripted {
-    std::optional<int> wait;
-    hop::Key key;
-  };
-  std::deque<Scripted> script;
-  std::int64_t lastTaken = 0;
-  bool untaken = false;           // a typed key has not been taken yet: the next one's wait has not begun
+  KeyScriptPlayer player;
   std::function<void()> onBlock;  // called at every blocking key wait
   std::function<void()> onPoll;   // called whenever the game looks for keys
 
  private:
-  void Deliver() {
-    untaken = true;
-    TypeKey(script.front().key);
-    script.pop_front();
+  ScriptedHost& Add(hop::Key key, std::optional<int> wait) {
+    ScriptKey k{key};
+    if (wait) {
+      k.timing = ScriptKey::Timing::Wait;
+      k.retraces = *wait;
+    }
+    player.Append(k);
+    return *this;
   }
 };
 

@@ -12,6 +12,7 @@ namespace {
 
 using testing::GameTest;
 using testing::TestHost;
+using testing::TrimmedRow;
 
 // Reports the result codes the test chooses, then opens.
 class ScriptedDriver : public GraphicsDriver {
@@ -42,19 +43,6 @@ class ScreenHost : public TestHost {
   bool breakWhenIdle = false;
 };
 
-std::string Trimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
-template <typename Cells>
-std::string RowOf(const Cells& cells, int row) {
-  std::string s;
-  for (int c = 0; c < kTextColumns; ++c)
-    s.push_back(static_cast<char>(cells[(row - 1) * kTextColumns + c].ch));
-  return Trimmed(s);
-}
-
 class GraphicsScreenTest : public GameTest {
  protected:
   GraphicsScreenTest() {
@@ -66,7 +54,7 @@ class GraphicsScreenTest : public GameTest {
     CloseGraphics();
     SetGraphicsDriver(nullptr);
   }
-  static std::string Line(int row) { return RowOf(Console().cells, row); }
+  static std::string Line(int row) { return TrimmedRow(Console().cells, row); }
 
   ScreenHost screenHost;
   ScriptedDriver driver;
@@ -172,13 +160,13 @@ TEST_F(GraphicsScreenTest, AMissingDriverPromptsForItsPathUntilTheScreenOpens) {
   EXPECT_TRUE(Vga().open);
   ASSERT_GE(screenHost.screens.size(), 2u);  // a wait per key typed
   const auto& first = screenHost.screens[0];
-  EXPECT_EQ(RowOf(first, 1), "Graphics error: Device driver file not found (VGA256.BGI)");
-  EXPECT_EQ(RowOf(first, 2), "Enter full path to BGI driver or type <Ctrl-Break> to quit:");
+  EXPECT_EQ(TrimmedRow(first, 1), "Graphics error: Device driver file not found (VGA256.BGI)");
+  EXPECT_EQ(TrimmedRow(first, 2), "Enter full path to BGI driver or type <Ctrl-Break> to quit:");
   const auto& second = screenHost.screens[1];  // after the line end and an empty line
-  EXPECT_EQ(RowOf(second, 3), "");
-  EXPECT_EQ(RowOf(second, 4), "");
-  EXPECT_EQ(RowOf(second, 5), "Graphics error: Device driver file not found (VGA256.BGI)");
-  EXPECT_EQ(RowOf(second, 6), "Enter full path to BGI driver or type <Ctrl-Break> to quit:");
+  EXPECT_EQ(TrimmedRow(second, 3), "");
+  EXPECT_EQ(TrimmedRow(second, 4), "");
+  EXPECT_EQ(TrimmedRow(second, 5), "Graphics error: Device driver file not found (VGA256.BGI)");
+  EXPECT_EQ(TrimmedRow(second, 6), "Enter full path to BGI driver or type <Ctrl-Break> to quit:");
 }
 
 TEST_F(GraphicsScreenTest, CtrlBreakAtThePromptEndsWith255) {

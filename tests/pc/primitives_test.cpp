@@ -1,9 +1,10 @@
+#include "pc/primitives.h"
+
 #include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
 
-#include "pc/graphics.h"
 #include "pc/vga/vga.h"
 #include "test_support.h"
 

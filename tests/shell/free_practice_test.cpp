@@ -17,6 +17,8 @@
 namespace hop {
 namespace {
 
+using testing::GraphicsTextAt;
+
 class FreePracticeTest : public testing::JumpTest {
  protected:
   FreePracticeTest() {
@@ -87,7 +89,7 @@ TEST_F(FreePracticeTest, JumpsOnThePickedHillsPassAfterPassUntilEsc) {
   // The labels at the two key waits of each jump.
   std::vector<std::string> labels;
   keys.onBlock = [&] {
-    if (Vga().open) labels.push_back(CellsAt(1, 22, 10) + "|" + CellsAt(1, 23, 14));
+    if (Vga().open) labels.push_back(GraphicsTextAt(1, 22, 10) + "|" + GraphicsTextAt(1, 23, 14));
   };
   FreePractice();
 
@@ -109,7 +111,7 @@ TEST_F(FreePracticeTest, JumpsOnThePickedHillsPassAfterPassUntilEsc) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(labels[i].substr(0, expected[i / 2].size()), expected[i / 2]) << i;
   EXPECT_EQ(PracticeBest, best);
   EXPECT_TRUE(PracticeMode);
-  EXPECT_TRUE(keys.script.empty());
+  EXPECT_TRUE(keys.ScriptUsedUp());
 }
 
 TEST_F(FreePracticeTest, LeavingTheSelectionScreenWithoutAPickOrWithEscMakesNoJump) {
@@ -149,7 +151,7 @@ TEST_F(FreePracticeTest, PlaysTheGameOwnHillsFromTheMainMenuWithTraceAndSnapshot
   const fs::path data = fs::path(HOPLAUS_SOURCE_DIR) / "data";
   for (const auto& entry : fs::directory_iterator(data))
     if (entry.is_regular_file())
-      fs::copy_file(entry.path(), dir_ / entry.path().filename(), fs::copy_options::overwrite_existing);
+      fs::copy_file(entry.path(), dir / entry.path().filename(), fs::copy_options::overwrite_existing);
   // The second line of a stored jump is the jump itself; its Esc closes the
   // jump screen, here Enter goes on to the next hill.
   auto jump = [&](const char* file) {
@@ -162,9 +164,9 @@ TEST_F(FreePracticeTest, PlaysTheGameOwnHillsFromTheMainMenuWithTraceAndSnapshot
   };
   const std::string keys = "2<Enter><Space><Down><Down><Down><Space><Enter>" + jump("hill00-good.keys") +
                            jump("hill03-good.keys") + "<Esc><Esc>5<Enter>";
-  const fs::path dump = dir_ / "dump", trace = dir_ / "run.jsonl";
+  const fs::path dump = dir / "dump", trace = dir / "run.jsonl";
   const std::string command = std::string("'") + HOPLAUS_BINARY + "' --headless --rng-constant 999 --dir '" +
-                              dir_.string() + "' --dump-dir '" + dump.string() + "' --trace '" +
+                              dir.Path().string() + "' --dump-dir '" + dump.string() + "' --trace '" +
                               trace.string() + "' --keys '" + keys + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
 

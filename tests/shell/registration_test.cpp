@@ -41,7 +41,7 @@ TEST_F(RegistrationTest, TakesOneToFourNamesAndRefillsTheFreeSlots) {
     EXPECT_EQ(PlayerCount, c.players);
     for (int p = 1; p <= 4; ++p) {
       const std::string expected = p <= c.players ? c.names[p - 1] : DefaultPlayerNames[5 - p];
-      EXPECT_EQ(Roster[51 - p], expected) << "player " << p;
+      EXPECT_EQ(Roster[JumperOfPlayer(p)], expected) << "player " << p;
     }
     // Each refusal beeps: 2000 Hz for 10 ms.
     std::vector<int> tones;

@@ -32,6 +32,7 @@
 #include "pc/exit.h"
 #include "pc/graphics.h"
 #include "pc/host.h"
+#include "pc/primitives.h"
 #include "pc/vga/vga.h"
 
 namespace hillmaker {

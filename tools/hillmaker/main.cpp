@@ -39,7 +39,7 @@
 #include "hill_rules.h"
 #include "jump_lab.h"
 #include "painter.h"
-#include "pc/graphics.h"
+#include "pc/primitives.h"
 #include "pc/vga/vga.h"
 #include "pcx.h"
 #include "preview.h"

@@ -16,11 +16,16 @@ struct CursorKey {
   std::uint8_t scan;
 };
 constexpr CursorKey kCursorPad[] = {
-    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, kScanUp},     {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, kScanDown},
-    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, kScanLeft}, {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, kScanRight},
-    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, kScanHome}, {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, kScanEnd},
-    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, 73},      {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, 81},
-    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, 82},      {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, 83},
+    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, kScanUp},
+    {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, kScanDown},
+    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, kScanLeft},
+    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, kScanRight},
+    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, kScanHome},
+    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, kScanEnd},
+    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, kScanPageUp},
+    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, kScanPageDown},
+    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, kScanInsert},
+    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, kScanDelete},
 };
 
 // The BIOS code of a key that types no text, if it has one.
@@ -30,11 +35,11 @@ std::optional<Key> KeyOf(const SDL_Keysym& k) {
     case SDL_SCANCODE_KP_ENTER: return Key{kKeyEnter, 0};
     case SDL_SCANCODE_ESCAPE: return Key{kKeyEsc, 0};
     case SDL_SCANCODE_BACKSPACE: return Key{kKeyBackspace, 0};
-    case SDL_SCANCODE_TAB: return (k.mod & KMOD_SHIFT) ? Key{0, 15} : Key{kKeyTab, 0};
+    case SDL_SCANCODE_TAB: return (k.mod & KMOD_SHIFT) ? Key{0, kScanShiftTab} : Key{kKeyTab, 0};
     default: break;
   }
   if (k.scancode >= SDL_SCANCODE_F1 && k.scancode <= SDL_SCANCODE_F10)
-    return Key{0, static_cast<std::uint8_t>(59 + (k.scancode - SDL_SCANCODE_F1))};
+    return Key{0, static_cast<std::uint8_t>(kScanF1 + (k.scancode - SDL_SCANCODE_F1))};
   const bool numLock = k.mod & KMOD_NUM;
   for (const CursorKey& c : kCursorPad)
     if (k.scancode == c.key || (!numLock && k.scancode == c.keypad)) return Key{0, c.scan};
@@ -87,7 +92,8 @@ std::vector<Key> TranslateText(std::string_view utf8) {
 bool Keyboard::SetRepeat(int delayMs, double perSecond) {
   if (delayMs < 0 || !(perSecond > 0)) return false;
   repeatDelay_ = std::chrono::milliseconds(delayMs);
-  repeatInterval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / perSecond));
+  repeatInterval_ =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / perSecond));
   return true;
 }
 

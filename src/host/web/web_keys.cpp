@@ -17,40 +17,23 @@ struct NamedKey {
 // digits stand for the cursor keys when Num Lock is off: then their `key`
 // is a name ("ArrowUp"), not a digit, and this table applies.
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", {kKeyEnter, 0}},
-    {"NumpadEnter", {kKeyEnter, 0}},
-    {"Escape", {kKeyEsc, 0}},
-    {"Backspace", {kKeyBackspace, 0}},
-    {"ArrowUp", {0, kScanUp}},
-    {"ArrowDown", {0, kScanDown}},
-    {"ArrowLeft", {0, kScanLeft}},
-    {"ArrowRight", {0, kScanRight}},
-    {"Home", {0, kScanHome}},
-    {"End", {0, kScanEnd}},
-    {"PageUp", {0, 73}},
-    {"PageDown", {0, 81}},
-    {"Insert", {0, 82}},
-    {"Delete", {0, 83}},
-    {"Numpad8", {0, kScanUp}},
-    {"Numpad2", {0, kScanDown}},
-    {"Numpad4", {0, kScanLeft}},
-    {"Numpad6", {0, kScanRight}},
-    {"Numpad7", {0, kScanHome}},
-    {"Numpad1", {0, kScanEnd}},
-    {"Numpad9", {0, 73}},
-    {"Numpad3", {0, 81}},
-    {"Numpad0", {0, 82}},
-    {"NumpadDecimal", {0, 83}},
-    {"F1", {0, 59}},
-    {"F2", {0, 60}},
-    {"F3", {0, 61}},
-    {"F4", {0, 62}},
-    {"F5", {0, 63}},
-    {"F6", {0, 64}},
-    {"F7", {0, 65}},
-    {"F8", {0, 66}},
-    {"F9", {0, 67}},
-    {"F10", {0, 68}},
+    {"Enter", {kKeyEnter, 0}},     {"NumpadEnter", {kKeyEnter, 0}},
+    {"Escape", {kKeyEsc, 0}},      {"Backspace", {kKeyBackspace, 0}},
+    {"ArrowUp", {0, kScanUp}},     {"ArrowDown", {0, kScanDown}},
+    {"ArrowLeft", {0, kScanLeft}}, {"ArrowRight", {0, kScanRight}},
+    {"Home", {0, kScanHome}},      {"End", {0, kScanEnd}},
+    {"PageUp", {0, kScanPageUp}},  {"PageDown", {0, kScanPageDown}},
+    {"Insert", {0, kScanInsert}},  {"Delete", {0, kScanDelete}},
+    {"Numpad8", {0, kScanUp}},     {"Numpad2", {0, kScanDown}},
+    {"Numpad4", {0, kScanLeft}},   {"Numpad6", {0, kScanRight}},
+    {"Numpad7", {0, kScanHome}},   {"Numpad1", {0, kScanEnd}},
+    {"Numpad9", {0, kScanPageUp}}, {"Numpad3", {0, kScanPageDown}},
+    {"Numpad0", {0, kScanInsert}}, {"NumpadDecimal", {0, kScanDelete}},
+    {"F1", {0, kScanF1}},          {"F2", {0, kScanF1 + 1}},
+    {"F3", {0, kScanF1 + 2}},      {"F4", {0, kScanF1 + 3}},
+    {"F5", {0, kScanF1 + 4}},      {"F6", {0, kScanF1 + 5}},
+    {"F7", {0, kScanF1 + 6}},      {"F8", {0, kScanF1 + 7}},
+    {"F9", {0, kScanF1 + 8}},      {"F10", {0, kScanF1 + 9}},
 };
 
 // The one character `key` types, if it is a single character.
@@ -70,7 +53,7 @@ WebKey TranslateWebKey(std::string_view code, std::string_view key, WebKeyModifi
   if (mods.meta || ctrlOnly) return {};  // the browser's and the system's shortcuts
 
   const std::optional<char32_t> ch = SingleCharacter(key);
-  if (code == "Tab") return {WebKey::Kind::Key, mods.shift ? Key{0, 15} : Key{kKeyTab, 0}};
+  if (code == "Tab") return {WebKey::Kind::Key, mods.shift ? Key{0, kScanShiftTab} : Key{kKeyTab, 0}};
   // A keypad key with Num Lock on types its digit or point.
   if (!(code.starts_with("Numpad") && ch)) {
     for (const NamedKey& k : kNamedKeys)

@@ -16,17 +16,55 @@ constexpr int kTextRows = 25;
 constexpr int kGraphicsTextColumns = 40;
 constexpr int kGraphicsTextRows = 25;
 
-// Key codes the game compares LastKey with.
-constexpr std::uint8_t kKeyEnter = 13;
-constexpr std::uint8_t kKeyEsc = 27;
+// The keyboard's codes. A key with a character comes as that character; any
+// other key comes as two bytes, 0 and then its scan code.
 constexpr std::uint8_t kKeyBackspace = 8;
 constexpr std::uint8_t kKeyTab = 9;
+constexpr std::uint8_t kKeyEnter = 13;
+constexpr std::uint8_t kKeyEsc = 27;
+constexpr std::uint8_t kKeySpace = 32;
+constexpr std::uint8_t kScanShiftTab = 15;
+constexpr std::uint8_t kScanF1 = 59;  // F1 … F10 are 59 … 68
+constexpr std::uint8_t kScanHome = 71;
 constexpr std::uint8_t kScanUp = 72;
-constexpr std::uint8_t kScanDown = 80;
+constexpr std::uint8_t kScanPageUp = 73;
 constexpr std::uint8_t kScanLeft = 75;
 constexpr std::uint8_t kScanRight = 77;
-constexpr std::uint8_t kScanHome = 71;
 constexpr std::uint8_t kScanEnd = 79;
+constexpr std::uint8_t kScanDown = 80;
+constexpr std::uint8_t kScanPageDown = 81;
+constexpr std::uint8_t kScanInsert = 82;
+constexpr std::uint8_t kScanDelete = 83;
+
+// The sixteen colours of the text console. A text colour above 15 blinks
+// (Blink added); a background takes only the low three bits of its number,
+// so LightCyan shows as cyan behind the text and LightRed as red.
+enum class Colour : std::uint8_t {
+  Black,
+  Blue,
+  Green,
+  Cyan,
+  Red,
+  Magenta,
+  Brown,
+  LightGrey,
+  DarkGrey,
+  LightBlue,
+  LightGreen,
+  LightCyan,
+  LightRed,
+  LightMagenta,
+  Yellow,
+  White,
+  Blink = 16,
+  BlinkingWhite = White + Blink,
+};
+
+// A window: columns left … right, rows top … bottom, 1-based, inclusive.
+struct Window {
+  int left, top, right, bottom;
+};
+constexpr Window kFullScreen{1, 1, kTextColumns, kTextRows};
 
 struct Cell {
   std::uint8_t ch = ' ';
@@ -76,10 +114,13 @@ void ResetConsoleDevice();
 // The game's console operations.
 void ResetTextScreen();
 void SetWindow(int left, int top, int right, int bottom);
+inline void SetWindow(const Window& w) { SetWindow(w.left, w.top, w.right, w.bottom); }
 void ClearWindow();
 void MoveCursor(int column, int row);
 void SetTextColour(int colour);
 void SetBackColour(int colour);
+inline void SetTextColour(Colour colour) { SetTextColour(static_cast<int>(colour)); }
+inline void SetBackColour(Colour colour) { SetBackColour(static_cast<int>(colour)); }
 void WriteText(std::string_view text);
 void WriteText(char ch);
 void WriteText(long number);

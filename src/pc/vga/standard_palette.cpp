@@ -12,15 +12,6 @@ constexpr Rgb6 Level(int r, int g, int b) {
   return Rgb6{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
 }
 
-// Entries 0 … 15: black, blue, green, cyan, red, magenta, brown, light grey,
-// and their bright forms.
-constexpr std::array<Rgb6, 16> kConsoleColours{
-    Level(0, 0, 0),    Level(0, 0, 42),   Level(0, 42, 0),   Level(0, 42, 42),
-    Level(42, 0, 0),   Level(42, 0, 42),  Level(42, 21, 0),  Level(42, 42, 42),
-    Level(21, 21, 21), Level(21, 21, 63), Level(21, 63, 21), Level(21, 63, 63),
-    Level(63, 21, 21), Level(63, 21, 63), Level(63, 63, 21), Level(63, 63, 63),
-};
-
 // Entries 16 … 31: black to white.
 constexpr std::array<int, 16> kGreys{0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
 
@@ -54,7 +45,7 @@ constexpr std::array<std::array<int, 3>, 6> kRingCorners{{
 constexpr std::array<Rgb6, 256> MakeStandardPalette() {
   std::array<Rgb6, 256> p{};
   std::size_t i = 0;
-  for (const Rgb6& c : kConsoleColours) p[i++] = c;
+  for (const Rgb6& c : kConsoleColours) p[i++] = c;  // entries 0 … 15
   for (int g : kGreys) p[i++] = Level(g, g, g);
   for (const auto& levels : kRingLevels) {
     for (int corner = 0; corner < 6; ++corner) {

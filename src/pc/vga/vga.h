@@ -5,15 +5,12 @@
 #include <cstdint>
 #include <span>
 
+#include "pc/vga/colours.h"
+
 namespace hop {
 
 constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 200;
-
-struct Rgb6 {
-  std::uint8_t r = 0, g = 0, b = 0;  // 0 … 63 each
-  bool operator==(const Rgb6&) const = default;
-};
 
 struct VgaDevice {
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> frameBuffer{};
