@@ -2,7 +2,9 @@
 // directory, installs a host (the window, or the headless one), runs the game
 // and ends the way a DOS program ends, leaving its last screen's text behind.
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "app/game_dir.h"
 #include "app/key_script.h"
 #include "app/options.h"
+#include "app/replay.h"
 #include "core/files.h"
 #include "core/random.h"
 #include "core/trace.h"
@@ -48,14 +51,37 @@ int Run(int argc, char** argv) {
   }
 
   // The game directory.
+  std::filesystem::path gameDir = ".";
   if (o.dir) {
-    SetGameDirectory(*o.dir);
+    gameDir = *o.dir;
   } else if (const auto user = UserGameDirectory()) {
     if (const auto problem = SetUpGameDirectory(*user, BundledDataDirectory(HOPLAUS_DATA_DIR)))
       std::fprintf(stderr, "hoplaus: %s\n", problem->c_str());  // the game then reports the missing files
-    SetGameDirectory(*user);
+    gameDir = *user;
   } else {
     std::fprintf(stderr, "hoplaus: no home folder; using the current folder as the game directory\n");
+  }
+
+  // A replay plays on a scratch copy of the game directory made from its
+  // header; any other session is recorded as it goes.
+  ScratchGameDir scratch;
+  KeyScript keys = o.keys;
+  std::uint64_t seed = 0;
+  std::optional<std::uint32_t> rngConstant = o.rngConstant;
+  if (o.replay) {
+    if (const auto problem = scratch.Make(o.replay->header, gameDir))
+      return Fail(o.replayFile->string() + ": " + *problem, o.verify ? 1 : 2);
+    SetGameDirectory(scratch.Path());
+    keys = o.replay->keys;
+    seed = o.replay->header.seed;
+    rngConstant = o.replay->header.rngConstant;
+  } else {
+    SetGameDirectory(gameDir);
+    seed = o.seed ? *o.seed
+                  : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    Session().Start(SessionStart(gameDir, seed, rngConstant));
+    if (o.record)
+      if (const auto problem = WriteFileWhole(*o.record, Session().Text())) return Fail(*problem, 2);
   }
 
   // The host.
@@ -63,20 +89,33 @@ int Run(int argc, char** argv) {
   if (o.headless) {
     if (o.dumpDir)
       if (const auto problem = PrepareDumpDir(*o.dumpDir)) return Fail(*problem, 2);
-    host = std::make_unique<HeadlessHost>(o.keys, o.dumpDir);
+    host = std::make_unique<HeadlessHost>(keys, o.dumpDir);
   } else {
-    host = MakeWindowHost(o.keys);
+    host = MakeWindowHost(keys);
     if (!host) return Fail("cannot open the game's window (try --headless)", 1);
   }
   if (o.trace && !OpenTrace(*o.trace)) return Fail("cannot open the trace file " + o.trace->string(), 2);
   SetHost(host.get());
+  SeedRandom(seed);
+  SetRandomConstant(rngConstant);
 
-  if (o.seed) {
-    SeedRandom(*o.seed);
-  } else {
-    SeedRandom(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-  }
-  SetRandomConstant(o.rngConstant);
+  // The results the session claims; a hill record or a top-ten season
+  // keeps the session's replay in the game directory.
+  std::vector<std::string> claimed;
+  KeptReplays kept(gameDir);
+  SetTraceListener([&](std::string_view event, const std::string& json) {
+    if (!IsClaimedEvent(event)) return;
+    claimed.push_back(json);
+    if (!Session().Active()) return;
+    Session().Claim(json);
+    if (event == "jump" && JsonField(json, "record") == "true" && JsonField(json, "practice") == "false") {
+      char what[32];
+      std::snprintf(what, sizeof what, "record-hill%02d", std::atoi(JsonField(json, "hill").value_or("0").c_str()));
+      kept.Keep(what, Session().Text());
+    } else if (event == "topten") {
+      kept.Keep("topten", Session().Text());
+    }
+  });
 
   ProgramExit exit{0, ExitKind::Normal};
   try {
@@ -84,8 +123,9 @@ int Run(int argc, char** argv) {
   } catch (const ProgramExit& e) {
     exit = e;
   }
-  // Closing the window once the save file has been read saves it, as choice 5 would.
-  if (exit.kind == ExitKind::WindowClosed && SaveFileWasRead()) {
+  // Closing the window once the save file has been read saves it, as choice
+  // 5 would; a replay saves nothing.
+  if (exit.kind == ExitKind::WindowClosed && SaveFileWasRead() && !o.replay) {
     try {
       WriteSaveFile();
       exit.status = 0;
@@ -98,7 +138,21 @@ int Run(int argc, char** argv) {
   if (exit.kind == ExitKind::InputExhausted) std::fputs("input exhausted\n", stderr);
   TraceEvent("exit").Add("status", exit.status).Write();
   CloseTrace();
+  SetTraceListener({});
   SetHost(nullptr);
+
+  if (Session().Active()) {
+    const std::string replay = Session().Text();
+    if (o.record)
+      if (const auto problem = WriteFileWhole(*o.record, replay))
+        std::fprintf(stderr, "hoplaus: %s\n", problem->c_str());
+    kept.Rewrite(replay);
+    Session().Stop();
+  }
+  if (o.verify) {
+    std::fflush(stdout);
+    return ReportVerification(o.replay->claims, claimed, stdout) ? 0 : 1;
+  }
 
   // The last text screen stays behind, as at a DOS prompt.
   std::fputs(FinalTextScreenLines().c_str(), stdout);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/cp437.h"
+#include "pc/exit.h"
 
 namespace hop {
 
@@ -20,7 +21,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"home", {0, 71}},  {"end", {0, 79}}, {"pgup", {0, 73}},     {"pgdn", {0, 81}}, {"ins", {0, 82}},
     {"del", {0, 83}},   {"f1", {0, 59}},  {"f2", {0, 60}},       {"f3", {0, 61}},   {"f4", {0, 62}},
     {"f5", {0, 63}},    {"f6", {0, 64}},  {"f7", {0, 65}},       {"f8", {0, 66}},   {"f9", {0, 67}},
-    {"f10", {0, 68}},
+    {"f10", {0, 68}},   {"hash", {'#', 0}},
 };
 
 // The script as code points, each with its byte position in the UTF-8 text.
@@ -114,6 +115,15 @@ KeyScriptParse ParseKeyScript(std::string_view utf8) {
   const std::size_t n = d.chars.size();
   for (std::size_t i = 0; i < n;) {
     const char32_t c = d.chars[i];
+    if (c == '#' && (i == 0 || d.chars[i - 1] == '\n')) {
+      std::size_t end = i + 1;
+      while (end < n && d.chars[end] != '\n') ++end;
+      std::size_t textEnd = end;
+      if (textEnd > i + 1 && d.chars[textEnd - 1] == '\r') --textEnd;
+      result.script.comments.push_back(text(i + 1, textEnd));
+      i = end < n ? end + 1 : end;
+      continue;
+    }
     if (c == '\n') {
       ++i;
       continue;
@@ -136,10 +146,13 @@ KeyScriptParse ParseKeyScript(std::string_view utf8) {
     if (close >= n || d.chars[close] != '>') return fail(i, std::min(close, n), "unclosed <");
     const std::string name = Lower(text(i + 1, close));
     const std::size_t end = close + 1;
-    if (name == "break") {
+    if (name == "break" || name == "close") {
       ScriptKey k;
-      k.isBreak = true;
+      k.isBreak = name == "break";
+      k.isClose = name == "close";
       add(k);
+    } else if (auto scan = TimingNumber(name, "scan"); scan && *scan >= 1 && *scan <= 255) {
+      add(ScriptKey{Key{0, static_cast<std::uint8_t>(*scan)}});
     } else if (auto w = TimingNumber(name, "wait"), a = TimingNumber(name, "at"); w || a) {
       if (timing) return fail(i, end, "a second wait or at before one key");
       ScriptKey t;
@@ -175,8 +188,28 @@ std::optional<std::int64_t> KeyScriptPlayer::DueRetrace() const {
   return std::nullopt;
 }
 
-void KeyScriptPlayer::Type(const ScriptKey& k) {
+std::string KeyToken(const ScriptKey& k) {
+  if (k.isBreak) return "<Break>";
+  if (k.isClose) return "<Close>";
+  for (const NamedKey& named : kNamedKeys)
+    if (named.key.ch == k.key.ch && named.key.scan == k.key.scan &&
+        (k.key.ch == 0 || k.key.ch < 33 || k.key.ch == '<' || k.key.ch == '#')) {
+      std::string token = "<" + std::string(named.name) + ">";
+      if (named.name != "lt") token[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(token[1])));
+      return token;
+    }
+  if (k.key.ch == 0) return "<scan " + std::to_string(k.key.scan) + ">";
+  if (k.key.ch < 32 || k.key.ch == 127) return std::string(1, static_cast<char>(k.key.ch));
+  return Cp437ToUtf8(std::string(1, static_cast<char>(k.key.ch)));
+}
+
+void KeyScriptPlayer::Type(const ScriptKey& k, std::int64_t now) {
   ++next_;
+  RecordTypedKey(k, now);
+  if (k.isClose) {
+    ++taken_;
+    ExitProgram(0, ExitKind::WindowClosed);
+  }
   if (k.isBreak) {
     ++taken_;  // Ctrl-Break never enters the buffer
     TypeBreak();
@@ -189,7 +222,7 @@ void KeyScriptPlayer::TypeDueKeys(std::int64_t now) {
   for (;;) {
     const auto due = DueRetrace();
     if (!due || *due > now) return;
-    Type(script_.keys[next_]);
+    Type(script_.keys[next_], now);
   }
 }
 
@@ -206,9 +239,9 @@ std::optional<std::int64_t> KeyScriptPlayer::NextKeyRetrace(std::int64_t now) co
   return std::max(*due, now + 1);
 }
 
-bool KeyScriptPlayer::TypeNextKey() {
+bool KeyScriptPlayer::TypeNextKey(std::int64_t now) {
   if (Exhausted()) return false;
-  Type(script_.keys[next_]);
+  Type(script_.keys[next_], now);
   return true;
 }
 

@@ -24,6 +24,7 @@ std::optional<T> ParseUnsigned(const std::string& s) {
 std::string UsageText() {
   return "usage: hoplaus [--dir DIR] [--headless] [--keys SCRIPT | --keys-file FILE]\n"
          "               [--seed N] [--rng-constant V] [--dump-dir DIR] [--trace FILE]\n"
+         "               [--record FILE | --replay FILE | --verify FILE]\n"
          "\n"
          "  --dir DIR          the game directory (topten.ski, sini.txt, screen00.pcx ...);\n"
          "                     default: $XDG_DATA_HOME/pemmari-hoplaus or ~/.local/share/pemmari-hoplaus\n"
@@ -34,6 +35,10 @@ std::string UsageText() {
          "  --rng-constant V   testing aid: every Random(N) gives min(V, N - 1)\n"
          "  --dump-dir DIR     headless: screen snapshots and index.tsv\n"
          "  --trace FILE       one JSON object per line for the game's events\n"
+         "  --record FILE      write a replay of the session to FILE\n"
+         "  --replay FILE      play a replay (on a scratch copy of the game directory)\n"
+         "  --verify FILE      replay headless, print each jump and the season's result;\n"
+         "                     status 0 when it gives what the replay claims\n"
          "  --help, --version  print and exit\n";
 }
 
@@ -59,8 +64,9 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
       return r;
     };
     static const std::set<std::string> kFlags = {"--headless", "--help", "--version"};
-    static const std::set<std::string> kWithValue = {"--dir",      "--keys",         "--keys-file", "--seed",
-                                                     "--dump-dir", "--rng-constant", "--trace"};
+    static const std::set<std::string> kWithValue = {"--dir",          "--keys",  "--keys-file", "--seed",
+                                                     "--dump-dir",     "--trace", "--record",    "--replay",
+                                                     "--rng-constant", "--verify"};
     if (kFlags.count(name)) {
       if (value) return fail("option " + name + " takes no argument");
     } else if (kWithValue.count(name)) {
@@ -87,6 +93,13 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
       o.dumpDir = *value;
     else if (name == "--trace")
       o.trace = *value;
+    else if (name == "--record")
+      o.record = *value;
+    else if (name == "--replay" || name == "--verify") {
+      if (o.replayFile) return fail("--replay and --verify given together");
+      o.replayFile = *value;
+      o.verify = name == "--verify";
+    }
     else if (name == "--seed") {
       o.seed = ParseUnsigned<std::uint64_t>(*value);
       if (!o.seed) return fail("--seed needs an unsigned integer, not \"" + *value + "\"");
@@ -109,6 +122,33 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.help || o.version) return r;
+  if (o.replayFile) {
+    // Everything that decides the play comes from the replay.
+    const char* mode = o.verify ? "--verify" : "--replay";
+    for (const char* other : {"--keys", "--keys-file", "--seed", "--rng-constant", "--record"})
+      if (seen.count(other)) {
+        r.error = std::string(mode) + " and " + other + " given together";
+        return r;
+      }
+    if (o.verify && (o.headless || o.dumpDir)) {
+      r.error = std::string("--verify and ") + (o.headless ? "--headless" : "--dump-dir") + " given together";
+      return r;
+    }
+    std::ifstream in(*o.replayFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.is_open() || in.bad() || std::filesystem::is_directory(*o.replayFile)) {
+      r.error = "cannot read the replay " + o.replayFile->string();
+      return r;
+    }
+    ReplayParse replay = ParseReplay(text.str());
+    if (replay.error) {
+      r.error = o.replayFile->string() + ": " + *replay.error;
+      return r;
+    }
+    o.replay = std::move(replay.replay);
+    if (o.verify) o.headless = true;
+  }
   if (o.dumpDir && !o.headless) {
     r.error = "--dump-dir needs --headless";
     return r;

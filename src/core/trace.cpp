@@ -8,6 +8,7 @@ namespace hop {
 
 namespace {
 std::FILE* gTrace = nullptr;
+TraceListener gListener;
 
 void AppendJsonString(std::string& out, std::string_view utf8) {
   out.push_back('"');
@@ -43,9 +44,11 @@ void CloseTrace() {
   gTrace = nullptr;
 }
 
-bool TraceEnabled() { return gTrace != nullptr; }
+bool TraceEnabled() { return gTrace != nullptr || gListener; }
 
-TraceEvent::TraceEvent(std::string_view event) {
+void SetTraceListener(TraceListener listener) { gListener = std::move(listener); }
+
+TraceEvent::TraceEvent(std::string_view event) : event_(event) {
   json_ = "{\"event\":";
   AppendJsonString(json_, event);
 }
@@ -92,6 +95,7 @@ TraceEvent& TraceEvent::Add(std::string_view key, const std::vector<long>& value
 }
 
 void TraceEvent::Write() {
+  if (gListener) gListener(event_, json_ + "}");
   if (!gTrace) return;
   std::fputs(json_.c_str(), gTrace);
   std::fputs("}\n", gTrace);

@@ -283,7 +283,7 @@ class WindowHost final : public Host {
       Clock::time_point scriptAt = kNever;
       if (const auto due = player_.NextKeyRetrace(blockedAt)) {
         if (RetraceAt(now) >= *due) {
-          player_.TypeNextKey();
+          player_.TypeNextKey(RetraceAt(now));
         } else {
           scriptAt = TimeOfRetrace(*due);
         }
