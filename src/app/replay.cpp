@@ -438,7 +438,8 @@ bool ReportVerification(const std::vector<std::string>& claims, const std::vecto
     if (event == "jump") {
       std::fprintf(out, "%s\n", JumpLine(e).c_str());
       const std::pair<std::string, std::string> who{Field(e, "jumper"), Field(e, "name")};
-      if (std::find(players.begin(), players.end(), who) == players.end()) players.push_back(who);
+      if (Field(e, "practice") == "false" && std::find(players.begin(), players.end(), who) == players.end())
+        players.push_back(who);
     } else if (event == "standings") {
       lastStandings = e;
     } else if (event == "topten") {
