@@ -43,6 +43,13 @@ TEST(Options, BadCommandLinesGiveOneLineNamingTheProblem) {
       {{"--dump-dir", "d"}, "--headless"},
       {{"stray"}, "stray"},
       {{"--headless", "--headless"}, "--headless"},
+      {{"--replay", "/nonexistent/replay"}, "/nonexistent/replay"},
+      {{"--replay", "r", "--seed", "1"}, "--seed"},
+      {{"--replay", "r", "--keys", "a"}, "--keys"},
+      {{"--verify", "r", "--rng-constant", "1"}, "--rng-constant"},
+      {{"--replay", "r", "--record", "s"}, "--record"},
+      {{"--replay", "r", "--verify", "s"}, "--verify"},
+      {{"--verify", "r", "--headless"}, "--headless"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);
