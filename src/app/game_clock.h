@@ -31,6 +31,13 @@ class GameClock {
   // One WaitRetrace call of the game, followed on this clock when the game
   // itself runs on another one (the window's real time): a retrace serves
   // two calls, a third waits for the next retrace.
+  // Takes over the game's served retrace and its calls (as the VGA counts
+  // them), when the game ran on this clock until now.
+  void FollowServed(std::int64_t served, int calls) {
+    served_ = served;
+    calls_ = calls;
+  }
+
   void RetraceServed() {
     const std::int64_t now = Retrace();
     if (now != served_) {

@@ -11,6 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include <deque>
+
+#include "app/game_clock.h"
 #include "app/key_script.h"
 #include "core/cp437.h"
 #include "host/sdl/screen_scaler.h"
@@ -245,12 +248,15 @@ bool IsSoftwareRenderer(SDL_Renderer* renderer) {
 
 class WindowHost final : public Host {
  public:
-  WindowHost(SDL_Window* window, SDL_Renderer* renderer, KeyScript script)
+  WindowHost(SDL_Window* window, SDL_Renderer* renderer, KeyScript script, bool replay)
       : window_(window),
         renderer_(renderer),
         softwareRenderer_(IsSoftwareRenderer(renderer)),
+        replay_(replay),
+        onGameClock_(replay || !script.keys.empty()),
         player_(std::move(script)),
-        start_(Clock::now()) {
+        start_(Clock::now()),
+        anchorAt_(start_) {
     speaker_.emplace();
     SDL_StartTextInput();
     SetKeyRepeat(500, 10.9);
@@ -262,31 +268,45 @@ class WindowHost final : public Host {
   }
 
   void PollKeys() override {
-    if (closed_) return;
-    PumpEvents();
-    const auto now = Clock::now();
-    TypeRepeats(now);
-    player_.TypeDueKeys(RetraceAt(now));
-    if (RetraceAt(now) - presentedAt_ >= kPresentAtLeastEvery && !HalfDrawn()) Present();
+    if (!closed_) {
+      PumpEvents();
+      TypeRepeats(Clock::now());
+    }
+    KeysDue();
+    if (!closed_ && RetraceCount() - presentedAt_ >= kPresentAtLeastEvery && !HalfDrawn()) Present();
   }
 
   void WaitForKey() override {
-    if (closed_) ExitProgram(0, ExitKind::WindowClosed);
-    pace_.Stopped();
-    Present();
-    const std::int64_t blockedAt = RetraceCount();
+    if (!closed_) {
+      pace_.Stopped();
+      Present();
+    }
+    const std::int64_t blockedAt = clock_.Retrace();
+    const std::int64_t blockedAtReal = RetraceAt(Clock::now());
     for (;;) {
-      PumpEvents();
+      if (!closed_) PumpEvents();
       const auto now = Clock::now();
       TypeRepeats(now);
-      // A scripted key the game waits for: typed in the retrace after it blocked.
       Clock::time_point scriptAt = kNever;
-      if (const auto due = player_.NextKeyRetrace(blockedAt)) {
-        if (RetraceAt(now) >= *due) {
-          player_.TypeNextKey(RetraceAt(now));
+      if (!pending_.empty()) {
+        // Live keys: typed in the retrace of the game's clock that real time
+        // has reached since the game blocked (at least the next one).
+        clock_.KeyWait(blockedAt + RetraceAt(now) - blockedAtReal);
+        KeysDue();
+      } else if (const auto due = player_.NextKeyRetrace(blockedAt)) {
+        // A scripted key: typed when the game's clock, paced by real time,
+        // reaches its retrace.
+        const auto at = Deadline(*due * GameClock::kTicksPerRetrace);
+        if (now >= at) {
+          clock_.KeyWait(*due);
+          player_.TypeNextKey(clock_.Retrace());
+          KeysDue();
         } else {
-          scriptAt = TimeOfRetrace(*due);
+          scriptAt = at;
         }
+      } else if (closed_) {
+        pending_.push_back(CloseKey());
+        continue;
       }
       if (!Console().keys.empty() || Console().breakPending) return;
       PresentIfBlinkChanged(now);
@@ -294,35 +314,42 @@ class WindowHost final : public Host {
     }
   }
 
-  void KeyTaken() override { player_.KeyTaken(RetraceCount()); }
+  void KeyTaken() override { player_.KeyTaken(clock_.Retrace()); }
 
-  std::int64_t RetraceCount() override { return RetraceAt(Clock::now()); }
+  // While a script is being typed (and all through a replay) the game runs
+  // on the game's own clock, which real time paces but which never skips a
+  // retrace; afterwards on real time, the game's clock kept alongside.
+  std::int64_t RetraceCount() override { return onGameClock_ ? clock_.Retrace() : RetraceAt(Clock::now()); }
 
   void WaitUntilRetrace(std::int64_t n) override {
-    if (closed_) return;
-    const auto at = TimeOfRetrace(n);
-    for (;;) {
-      PumpEvents();
-      const auto now = Clock::now();
-      TypeRepeats(now);
-      if (now >= at) break;
-      Sleep(std::min(at, NextRepeat()));
+    if (!closed_) {
+      const auto at = onGameClock_ ? Deadline(n * GameClock::kTicksPerRetrace) : TimeOfRetrace(n);
+      for (;;) {
+        PumpEvents();
+        const auto now = Clock::now();
+        TypeRepeats(now);
+        if (now >= at || closed_) break;
+        Sleep(std::min(at, NextRepeat()));
+      }
     }
-    if (!Vga().open) Present();  // graphics frames are shown as they begin
+    if (onGameClock_) clock_.WaitUntil(n);
+    if (!Vga().open && !closed_) Present();  // graphics frames are shown as they begin
   }
 
   // A frame is shown whole as it begins, if a retrace has begun since the
   // picture was last shown: as the retrace begins when the game keeps up,
   // at once when it has fallen behind.
   void RetraceServed(bool frameStart) override {
+    if (!onGameClock_) clock_.RetraceServed();
     frameBegun_ = frameStart;
     if (frameStart && !closed_ && RetraceCount() > presentedAt_) ShowFrame();
   }
 
   void Pause(int ms) override {
+    clock_.Pause(ms);
     if (closed_) return;
     auto now = Clock::now();
-    const auto until = now + milliseconds(ms);
+    const auto until = onGameClock_ ? Deadline(clock_.Ticks()) : now + milliseconds(ms);
     // In text mode the screen is whole now. In graphics a pause long enough
     // to be seen shows the picture when the next retrace begins, unless it
     // comes in the middle of a frame (a beep between erasing and drawing).
@@ -340,7 +367,7 @@ class WindowHost final : public Host {
         Present();
         showAt = kNever;
       }
-      if (now >= until) return;
+      if (now >= until || closed_) return;
       PresentIfBlinkChanged(now);
       Sleep(std::min({until, NextBlinkChange(now), NextRepeat(), showAt}));
     }
@@ -375,6 +402,21 @@ class WindowHost final : public Host {
   Clock::time_point TimeOfRetrace(std::int64_t n) const {
     // Rounded up, so that at this time retrace n has surely begun.
     return start_ + std::chrono::nanoseconds((n * 1000000000 + kRetracesPerSecond - 1) / kRetracesPerSecond);
+  }
+
+  // The real time at which the game's clock, paced by real time, reaches
+  // `ticks`. A game that has fallen more than a retrace behind is not made
+  // to catch up: its late frame shows late, and the pace starts again there.
+  Clock::time_point Deadline(std::int64_t ticks) {
+    constexpr std::int64_t kTicksPerSecond = kRetracesPerSecond * GameClock::kTicksPerRetrace;
+    const auto at = anchorAt_ + std::chrono::nanoseconds((ticks - anchorTicks_) * 1000000000 / kTicksPerSecond);
+    const auto now = Clock::now();
+    if (now - at > std::chrono::nanoseconds(1000000000 / kRetracesPerSecond)) {
+      anchorAt_ = now;
+      anchorTicks_ = ticks;
+      return now;
+    }
+    return at;
   }
 
   // Blocks until `until` or an event, whichever comes first, and handles the
@@ -421,7 +463,7 @@ class WindowHost final : public Host {
   void Present() {
     if (closed_) return;
     const auto now = Clock::now();
-    presentedAt_ = RetraceAt(now);
+    presentedAt_ = RetraceCount();
     presentedBlink_ = BlinkVisible(now);
     const bool cursor = Console().lineInput && !Vga().open && presentedBlink_;
     picture_ = RenderScreen(presentedBlink_, cursor);
@@ -544,12 +586,51 @@ class WindowHost final : public Host {
     }
   }
 
+  // The window goes at once. A replay ends there; otherwise the game takes
+  // the close as it takes a key (so that a replay of the session ends at the
+  // same point), racing through its waits to the next look at the keyboard;
+  // main saves what it must and the host closes.
   void WindowClosed() {
-    // The window goes at once; main saves what it must and the host closes.
     if (window_) SDL_HideWindow(window_);
     closed_ = true;
     held_.reset();
-    ExitProgram(0, ExitKind::WindowClosed);
+    if (replay_) ExitProgram(0, ExitKind::WindowClosed);
+    pending_.push_back(CloseKey());
+  }
+
+  static ScriptKey CloseKey() {
+    ScriptKey k;
+    k.isClose = true;
+    return k;
+  }
+
+  // The keys due where the game looks at the keyboard (PollKeys, or a
+  // blocking wait that got its key). Live keys are typed in the first look
+  // of each retrace of the game's clock, each recorded at that retrace: a
+  // replay types them in the same look, wherever it runs.
+  void KeysDue() {
+    const std::int64_t now = clock_.Retrace();
+    if (now > lookedAt_ && !pending_.empty()) {
+      std::deque<ScriptKey> keys;
+      keys.swap(pending_);
+      for (const ScriptKey& k : keys) {
+        if (!k.isClose && !k.isBreak && Console().keys.size() >= kKeyBufferSize) continue;  // dropped
+        RecordTypedKey(k, now);
+        if (k.isClose) ExitProgram(0, ExitKind::WindowClosed);
+        if (k.isBreak)
+          TypeBreak();
+        else
+          TypeKey(k.key);
+      }
+    }
+    lookedAt_ = now;
+    player_.TypeDueKeys(now);
+    if (onGameClock_ && !replay_ && player_.Exhausted()) {
+      // The script is typed: real time takes over, and the game's clock
+      // follows the retraces the game has been served so far.
+      onGameClock_ = false;
+      clock_.FollowServed(Vga().servedRetrace, Vga().servedCalls);
+    }
   }
 
   void KeyDown(const SDL_KeyboardEvent& key) {
@@ -568,9 +649,19 @@ class WindowHost final : public Host {
     }
     if (ctrl && (k.scancode == SDL_SCANCODE_PAUSE || k.sym == SDLK_c)) {
       held_.reset();
-      TypeBreak();
+      ScriptKey brk;
+      brk.isBreak = true;
+      pending_.push_back(brk);
       return;
     }
+    // A replay takes no keys: Esc ends it (and the program) at once. While a
+    // script is typed, the keyboard waits its turn.
+    if (replay_ && k.scancode == SDL_SCANCODE_ESCAPE) {
+      closed_ = true;
+      if (window_) SDL_HideWindow(window_);
+      ExitProgram(0, ExitKind::WindowClosed);
+    }
+    if (onGameClock_) return;
     // Whatever else is pressed becomes the held key; a key that types text
     // learns what it types from the text event that follows.
     held_ = HeldKey{k.scancode, {}, Clock::now() + repeatDelay_};
@@ -581,7 +672,7 @@ class WindowHost final : public Host {
   }
 
   void TextInput(const char* utf8) {
-    if (lastKeyDownRepeated_) return;
+    if (lastKeyDownRepeated_ || onGameClock_) return;
     for (std::string_view ch : Characters(utf8)) {
       const auto bytes = Utf8ToCp437(ch);
       if (!bytes || bytes->size() != 1) continue;  // no code page 437 byte: ignored
@@ -593,11 +684,9 @@ class WindowHost final : public Host {
     }
   }
 
-  // Into the BIOS buffer; a key that finds it full is dropped.
-  void Deliver(Key key) {
-    if (Console().keys.size() >= kKeyBufferSize) return;
-    TypeKey(key);
-  }
+  // To the BIOS buffer, where the game next looks at the keyboard; a key
+  // that finds it full is dropped.
+  void Deliver(Key key) { pending_.push_back(ScriptKey{key}); }
 
   // The held key repeats after the delay, at the rate the game set.
   void TypeRepeats(Clock::time_point now) {
@@ -655,8 +744,18 @@ class WindowHost final : public Host {
   ScreenScaler scaler_;
   std::optional<Speaker> speaker_;
   PaceReport pace_;
+  const bool replay_;
+  bool onGameClock_;
   KeyScriptPlayer player_;
+  // The game's clock: the one the game runs on while a script is typed,
+  // kept alongside real time afterwards; the keys are recorded by it.
+  GameClock clock_;
+  std::deque<ScriptKey> pending_;  // live keys not yet typed
+  std::int64_t lookedAt_ = -1;     // the game clock's retrace when the game last looked
   const Clock::time_point start_;
+  // Pacing the game's clock: retrace ticks anchorTicks_ is due at anchorAt_.
+  Clock::time_point anchorAt_;
+  std::int64_t anchorTicks_ = 0;
   std::int64_t presentedAt_ = -1;
   bool presentedBlink_ = true;
   // The last WaitRetrace began a frame (see HalfDrawn).
@@ -704,7 +803,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWindowHost(KeyScript script) {
+std::unique_ptr<Host> MakeWindowHost(KeyScript script, bool replay) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "hoplaus: cannot start SDL video: %s\n", SDL_GetError());
@@ -725,7 +824,7 @@ std::unique_ptr<Host> MakeWindowHost(KeyScript script) {
     SDL_Quit();
     return nullptr;
   }
-  return std::make_unique<WindowHost>(window, renderer, std::move(script));
+  return std::make_unique<WindowHost>(window, renderer, std::move(script), replay);
 }
 
 }  // namespace hop

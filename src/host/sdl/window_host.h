@@ -29,8 +29,9 @@
 namespace hop {
 
 // Opens the window; returns null (with a message on stderr) when no window
-// can be opened. The script is typed first, then the live keyboard takes
-// over.
-std::unique_ptr<Host> MakeWindowHost(KeyScript script = {});
+// can be opened. The script is typed first, by the game's own clock (paced
+// by real time, never skipping a retrace), then the live keyboard takes
+// over. A replay's keys are all it types: Esc or closing the window ends it.
+std::unique_ptr<Host> MakeWindowHost(KeyScript script = {}, bool replay = false);
 
 }  // namespace hop
