@@ -5,6 +5,7 @@
 #include <numbers>
 #include <optional>
 
+#include "core/det_math.h"
 #include "core/random.h"
 #include "game/game_data.h"
 #include "game/jump_state.h"
@@ -147,7 +148,7 @@ void ScanSlope() {
     const std::optional<int> depth = DepthOfGround(foot.x + j - 1, foot.y);
     if (!depth) continue;
     const double s = static_cast<double>(*depth) / j;
-    const double v = 1 / std::atan(std::numbers::pi * s / 180);
+    const double v = 1 / ArcTangent(std::numbers::pi * s / 180);
     if (v < slope) slope = v;
   }
   Jump.SlopeAngle = slope;
@@ -155,7 +156,7 @@ void ScanSlope() {
 
 void JudgeLanding() {
   const double ratio = static_cast<double>(Jump.JumpDistance) / Jump.KPoint;
-  double risk = std::round(10 * ratio + 3 * std::pow(ratio, 32));
+  double risk = std::round(10 * ratio + 3 * IntegerPower(ratio, 32));
   if (Jump.Telemark) risk *= 5;
   Jump.FallRisk = static_cast<std::int64_t>(std::min(risk, kFallRiskCap));
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "core/det_math.h"
 #include "game/cup_state.h"
 #include "game/jump_state.h"
 #include "pc/graphics.h"
@@ -30,7 +30,7 @@ int RoundToInt(double value) {
   return static_cast<int>(std::lround(std::clamp(value, -kLimit, kLimit)));
 }
 
-double SinDegrees(double degrees) { return std::sin(degrees * std::numbers::pi / 180); }
+double SinDegrees(double degrees) { return SineOfDegrees(degrees); }
 
 ScreenPoint FootPoint() { return Offset(34, 28); }
 ScreenPoint FigureAnchor() { return Offset(40, 25); }

@@ -62,7 +62,7 @@ void PrepareHill();
 // from zero. Values beyond the range of int are held at its ends.
 int RoundToInt(double value);
 
-// The sine of an angle in degrees.
+// The sine of an angle in degrees, the same to the bit on every machine.
 double SinDegrees(double degrees);
 
 // A pixel position, in full integers: comparisons with the screen's limits
