@@ -120,14 +120,10 @@ void SessionRecording::Start(ReplayHeader header) {
 
 void SessionRecording::Typed(const ScriptKey& key, std::int64_t retrace) {
   if (!active_) return;
-  if (retrace != lastRetrace_) {
-    if (lastRetrace_ >= 0) keys_ += '\n';
-    keys_ += "<at " + std::to_string(retrace) + ">";
-    lastRetrace_ = retrace;
-  } else {
-    keys_ += "<at " + std::to_string(retrace) + ">";
-  }
-  keys_ += KeyToken(key);
+  // One line per retrace that typed keys.
+  if (retrace != lastRetrace_ && lastRetrace_ >= 0) keys_ += '\n';
+  lastRetrace_ = retrace;
+  keys_ += "<at " + std::to_string(retrace) + ">" + KeyToken(key);
 }
 
 void SessionRecording::Claim(std::string json) {
