@@ -91,7 +91,7 @@ int Run(int argc, char** argv) {
       if (const auto problem = PrepareDumpDir(*o.dumpDir)) return Fail(*problem, 2);
     host = std::make_unique<HeadlessHost>(keys, o.dumpDir);
   } else {
-    host = MakeWindowHost(keys, o.replay.has_value());
+    host = MakeWindowHost(keys, WindowOptions{o.fullscreen, o.scale.value_or(0)}, o.replay.has_value());
     if (!host) return Fail("cannot open the game's window (try --headless)", 1);
   }
   if (o.trace && !OpenTrace(*o.trace)) return Fail("cannot open the trace file " + o.trace->string(), 2);

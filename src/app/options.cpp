@@ -25,6 +25,7 @@ std::string UsageText() {
   return "usage: hoplaus [--dir DIR] [--headless] [--keys SCRIPT | --keys-file FILE]\n"
          "               [--seed N] [--rng-constant V] [--dump-dir DIR] [--trace FILE]\n"
          "               [--record FILE | --replay FILE | --verify FILE]\n"
+         "               [--fullscreen] [--scale N]\n"
          "\n"
          "  --dir DIR          the game directory (topten.ski, sini.txt, screen00.pcx ...);\n"
          "                     default: $XDG_DATA_HOME/pemmari-hoplaus or ~/.local/share/pemmari-hoplaus\n"
@@ -39,7 +40,18 @@ std::string UsageText() {
          "  --replay FILE      play a replay (on a scratch copy of the game directory)\n"
          "  --verify FILE      replay headless, print each jump and the season's result;\n"
          "                     status 0 when it gives what the replay claims\n"
-         "  --help, --version  print and exit\n";
+         "  --fullscreen       the window: start in full screen (Alt+Enter switches)\n"
+         "  --scale N          the window: enlarge by whole pixels, N times (1-16), black borders;\n"
+         "                     default: fill the window, sharp\n"
+         "  --help, --version  print and exit\n"
+         "\n"
+         "In the window F12 saves a screenshot (into $XDG_PICTURES_DIR, else the game\n"
+         "directory). A game controller types the game's keys:\n"
+         "  D-pad, left stick  arrow keys\n"
+         "  A, Start           Enter\n"
+         "  B, Back            Esc\n"
+         "  X                  t (telemark landing)\n"
+         "  Y                  r (landing on both feet)\n";
 }
 
 std::string VersionText() { return "Pemmari Hoplaus 1.5\n"; }
@@ -63,10 +75,10 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
       r.error = std::move(message);
       return r;
     };
-    static const std::set<std::string> kFlags = {"--headless", "--help", "--version"};
-    static const std::set<std::string> kWithValue = {"--dir",          "--keys",  "--keys-file", "--seed",
-                                                     "--dump-dir",     "--trace", "--record",    "--replay",
-                                                     "--rng-constant", "--verify"};
+    static const std::set<std::string> kFlags = {"--headless", "--help", "--version", "--fullscreen"};
+    static const std::set<std::string> kWithValue = {"--dir",      "--keys",         "--keys-file", "--seed",
+                                                     "--dump-dir", "--rng-constant", "--trace",     "--scale",
+                                                     "--record",   "--replay",       "--verify"};
     if (kFlags.count(name)) {
       if (value) return fail("option " + name + " takes no argument");
     } else if (kWithValue.count(name)) {
@@ -87,6 +99,8 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
       o.help = true;
     else if (name == "--version")
       o.version = true;
+    else if (name == "--fullscreen")
+      o.fullscreen = true;
     else if (name == "--dir")
       o.dir = *value;
     else if (name == "--dump-dir")
@@ -106,6 +120,10 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
     } else if (name == "--rng-constant") {
       o.rngConstant = ParseUnsigned<std::uint32_t>(*value);
       if (!o.rngConstant) return fail("--rng-constant needs an unsigned integer, not \"" + *value + "\"");
+    } else if (name == "--scale") {
+      const auto n = ParseUnsigned<int>(*value);
+      if (!n || *n < 1 || *n > 16) return fail("--scale needs a whole number from 1 to 16, not \"" + *value + "\"");
+      o.scale = *n;
     } else if (name == "--keys") {
       if (script) return fail("--keys and --keys-file given together");
       script = *value;
@@ -151,6 +169,10 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
   }
   if (o.dumpDir && !o.headless) {
     r.error = "--dump-dir needs --headless";
+    return r;
+  }
+  if (o.headless && (o.fullscreen || o.scale)) {
+    r.error = std::string(o.fullscreen ? "--fullscreen" : "--scale") + " is for the window, not --headless";
     return r;
   }
   if (script) {

@@ -24,6 +24,9 @@ struct Options {
   std::optional<std::filesystem::path> replayFile;
   std::optional<Replay> replay;
   bool verify = false;
+  // The window: start in full screen; whole-pixel scaling by this number.
+  bool fullscreen = false;
+  std::optional<int> scale;
   bool help = false;
   bool version = false;
 };

@@ -24,6 +24,11 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.rngConstant, 3u);
   EXPECT_EQ(o.dumpDir, std::filesystem::path("d"));
   EXPECT_EQ(o.trace, std::filesystem::path("t.json"));
+
+  const OptionsParse w = ParseOptions({"--fullscreen", "--scale", "3"});
+  ASSERT_FALSE(w.error) << *w.error;
+  EXPECT_TRUE(w.options.fullscreen);
+  EXPECT_EQ(w.options.scale, 3);
 }
 
 TEST(Options, BadCommandLinesGiveOneLineNamingTheProblem) {
@@ -50,6 +55,11 @@ TEST(Options, BadCommandLinesGiveOneLineNamingTheProblem) {
       {{"--replay", "r", "--record", "s"}, "--record"},
       {{"--replay", "r", "--verify", "s"}, "--verify"},
       {{"--verify", "r", "--headless"}, "--headless"},
+      {{"--scale", "0"}, "\"0\""},
+      {{"--scale", "17"}, "\"17\""},
+      {{"--scale", "2.5"}, "\"2.5\""},
+      {{"--headless", "--scale", "2"}, "--scale"},
+      {{"--headless", "--fullscreen"}, "--fullscreen"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);

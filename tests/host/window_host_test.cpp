@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/replay.h"
@@ -253,6 +254,29 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgram) {
     EXPECT_EQ(ExitKind::WindowClosed, exit.kind);
   }
   host_->ProgramEnding(ProgramExit{0, ExitKind::WindowClosed});
+}
+
+// A program that stopped with an error keeps its message on screen until a
+// key is pressed or the window is closed; either ends the wait.
+TEST_F(WindowHostTest, AnErrorMessageStaysUntilAKeyOrTheWindowCloses) {
+  WriteLine("Virhe");
+  std::thread presser([] {
+    SDL_Delay(150);
+    PushKeyDown(SDL_SCANCODE_SPACE, SDLK_SPACE);
+  });
+  const Uint32 before = SDL_GetTicks();
+  host_->ProgramEnding(ProgramExit{1, ExitKind::Error});
+  presser.join();
+  EXPECT_GE(SDL_GetTicks() - before, 150u);
+  EXPECT_TRUE(TakeBuffer().empty());  // the key was not the game's
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowEndsTheErrorMessage) {
+  WriteLine("Virhe");
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  host_->ProgramEnding(ProgramExit{1, ExitKind::Error});  // returns, throws nothing
 }
 
 // A frame loop that falls behind: each frame takes longer than two

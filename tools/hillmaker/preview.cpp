@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/headless/snapshot.h"
+#include "app/png_file.h"
 
 namespace hillmaker {
 

@@ -21,9 +21,6 @@ ScreenText CurrentScreenText();
 // UTF-8, trailing blanks trimmed, each ended by LF: what a DOS prompt keeps.
 std::string FinalTextScreenLines();
 
-// Writes an 8-bit RGB picture as a PNG file; false on failure.
-bool WritePng(const std::filesystem::path& file, int width, int height, const std::uint8_t* rgb);
-
 // Writes snapshot `number` (from 1) into `dir` and appends its index.tsv
 // line. reason: "key" or "exit". Returns false (after writing what it could)
 // when a file cannot be written.

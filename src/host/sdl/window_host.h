@@ -4,22 +4,22 @@
 //
 // - The picture: the text screen (720×400) or the graphics screen (320×200),
 //   both stretched to a 4:3 area of the window and letterboxed; Alt+Enter
-//   switches full screen. The picture is shown when the game blocks for a
+//   switches full screen; F12 saves a screenshot (screenshot.h). The picture is shown when the game blocks for a
 //   key or pauses, when the blink phase changes, and when a retrace begins;
 //   a graphics frame (which erases and redraws the figure between its two
 //   retrace waits) only as it begins, whole, so it never flickers, and when
 //   the game falls behind, as soon as it is whole again.
-// - Drawing: the system's renderer, but SDL's own software renderer where
-//   OpenGL is itself drawn in software (a virtual machine, Xvfb), which is
-//   several times faster there; the picture is then enlarged in one pass by
-//   the host's ScreenScaler. SDL_RENDER_DRIVER chooses a renderer by hand.
-//   HOPLAUS_PACE_REPORT=1 reports on stderr, as the program ends, the frames
-//   shown, the retraces they took and what showing a picture cost.
+// - Its parts: window_video (the window, the renderer, the enlargement),
+//   keyboard (SDL's keys as the PC's, the emulated repeat), speaker (the
+//   square wave), pace_report (HOPLAUS_PACE_REPORT=1 reports on stderr, as
+//   the program ends, the frames shown, the retraces they took and what
+//   showing a picture cost). This host holds the time and the one event
+//   handler, and decides when the picture is shown.
 // - The keyboard: typed characters arrive as their code page 437 bytes,
 //   editing and function keys as BIOS codes, Ctrl+Break and Ctrl+C as
-//   Ctrl-Break. The host's own key repeat is ignored: the emulated keyboard
-//   repeats a held key at the rate the game set. The buffer holds 15 keys.
+//   Ctrl-Break. The buffer holds 15 keys.
 // - The speaker: a square wave; without an audio device, silence.
+// - Game controllers type the game's keys (gamepad.h).
 // - Closing the window ends the program (ProgramExit, ExitKind::WindowClosed).
 #include <memory>
 
@@ -28,10 +28,16 @@
 
 namespace hop {
 
+struct WindowOptions {
+  bool fullscreen = false;  // start in full screen
+  int scale = 0;            // whole-pixel scaling by this number; 0: fill the window, sharp
+};
+
 // Opens the window; returns null (with a message on stderr) when no window
 // can be opened. The script is typed first, by the game's own clock (paced
 // by real time, never skipping a retrace), then the live keyboard takes
-// over. A replay's keys are all it types: Esc or closing the window ends it.
-std::unique_ptr<Host> MakeWindowHost(KeyScript script = {}, bool replay = false);
+// over. A replay's keys are all it types: Esc or closing the window ends it. The window starts with the size and full-screen state it had when
+// it was last closed (see window_settings.h), and leaves them there again.
+std::unique_ptr<Host> MakeWindowHost(KeyScript script = {}, WindowOptions options = {}, bool replay = false);
 
 }  // namespace hop

@@ -1,0 +1,13 @@
+#pragma once
+// Pictures of the screen as PNG files: the headless snapshots and the
+// window's screenshots write them with this one writer.
+#include <cstdint>
+#include <filesystem>
+
+namespace hop {
+
+// Writes an 8-bit RGB picture (width × height × 3 bytes, row after row) as a
+// PNG file; false on failure.
+bool WritePng(const std::filesystem::path& file, int width, int height, const std::uint8_t* rgb);
+
+}  // namespace hop

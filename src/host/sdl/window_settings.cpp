@@ -1,0 +1,96 @@
+#include "host/sdl/window_settings.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace hop {
+
+namespace {
+
+constexpr int kLeast = 320, kMost = 16384;
+
+std::optional<int> Number(std::string_view s) {
+  int v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+WindowSettings ParseWindowSettings(std::string_view text) {
+  WindowSettings s;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string_view name = line.substr(0, eq);
+    const auto value = Number(line.substr(eq + 1));
+    if (!value) continue;
+    if (name == "width" && *value >= kLeast && *value <= kMost)
+      s.width = *value;
+    else if (name == "height" && *value >= kLeast * 3 / 4 && *value <= kMost)
+      s.height = *value;
+    else if (name == "fullscreen" && (*value == 0 || *value == 1))
+      s.fullscreen = *value == 1;
+  }
+  return s;
+}
+
+std::string FormatWindowSettings(const WindowSettings& s) {
+  return "width=" + std::to_string(s.width) + "\nheight=" + std::to_string(s.height) +
+         "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\n";
+}
+
+std::optional<std::filesystem::path> WindowSettingsFile() {
+  std::filesystem::path base;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
+    base = config;
+  } else if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
+    base = std::filesystem::path(home) / ".config";
+  } else {
+    return std::nullopt;
+  }
+  return base / "pemmari-hoplaus" / "window.conf";
+}
+
+WindowSettings LoadWindowSettings(const std::optional<std::filesystem::path>& file) {
+  if (!file) return {};
+  std::ifstream in(*file, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseWindowSettings(text.str());
+}
+
+bool SaveWindowSettings(const std::filesystem::path& file, const WindowSettings& settings) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) return false;
+  std::filesystem::path temporary = file;
+  temporary += ".new" + std::to_string(getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << FormatWindowSettings(settings);
+    out.flush();
+    if (!out) {
+      out.close();
+      std::filesystem::remove(temporary, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temporary, file, ec);
+  if (!ec) return true;
+  std::filesystem::remove(temporary, ec);
+  return false;
+}
+
+}  // namespace hop

@@ -1,0 +1,224 @@
+#include "host/sdl/window_video.h"
+
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+namespace hop {
+
+namespace {
+
+constexpr char kTitle[] = "Pemmari Hoplaus";
+
+bool IsSoftwareRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// OpenGL drawn by a software rasterizer (Mesa's llvmpipe, as in a virtual
+// machine, over a remote display or under Xvfb) takes several times as long
+// to show a picture as SDL's own software renderer: too long for 70 frames
+// a second.
+bool DrawsWithSoftwareOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !std::string_view(info.name).starts_with("opengl"))
+    return false;
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+  if (!name) return false;
+  const std::string_view drawer(reinterpret_cast<const char*>(name));
+  for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (drawer.find(software) != std::string_view::npos) return true;
+  return false;
+}
+
+// The window's renderer: the system's own, unless that is OpenGL in software
+// and the player has not asked for a renderer (SDL_RENDER_DRIVER).
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && DrawsWithSoftwareOpenGl(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (!renderer) {
+    // Straight into the window system's shared memory, with no OpenGL between.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  return renderer;
+}
+
+}  // namespace
+
+SDL_Texture* WindowVideo::SizedTexture::Sized(SDL_Renderer* renderer, Uint32 format, int access, int w, int h) {
+  if (!texture || width != w || height != h) {
+    Destroy();
+    texture = SDL_CreateTexture(renderer, format, access, w, h);
+    width = w;
+    height = h;
+  }
+  return texture;
+}
+
+void WindowVideo::SizedTexture::Destroy() {
+  if (texture) SDL_DestroyTexture(texture);
+  texture = nullptr;
+}
+
+std::unique_ptr<WindowVideo> WindowVideo::Open(const WindowSettings& startSettings, int scale) {
+  WindowSettings start = startSettings;
+  if (scale > 0) {
+    start.width = 320 * scale;
+    start.height = 200 * scale;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (start.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
+                                        start.height, flags);
+  if (!window) {
+    std::fprintf(stderr, "hoplaus: cannot open the window: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, 320, 240);
+  SDL_Renderer* renderer = CreateRenderer(window);
+  if (!renderer) {
+    std::fprintf(stderr, "hoplaus: cannot draw in the window: %s\n", SDL_GetError());
+    SDL_DestroyWindow(window);
+    return nullptr;
+  }
+  if (start.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  return std::unique_ptr<WindowVideo>(new WindowVideo(window, renderer, start, scale));
+}
+
+WindowVideo::WindowVideo(SDL_Window* window, SDL_Renderer* renderer, const WindowSettings& start, int scale)
+    : window_(window),
+      renderer_(renderer),
+      softwareRenderer_(IsSoftwareRenderer(renderer)),
+      scale_(scale),
+      windowedWidth_(start.width),
+      windowedHeight_(start.height) {}
+
+WindowSettings WindowVideo::Settings() const {
+  return {windowedWidth_, windowedHeight_, (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0};
+}
+
+void WindowVideo::Resized() {
+  if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN))
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+  Redraw();
+}
+
+SDL_Rect WindowVideo::Area(int outW, int outH, int* factor) const {
+  *factor = 0;
+  if (scale_ > 0 && picture_.width > 0) {
+    // The largest whole factor that fits the scaled area and the output.
+    const int w = std::min(outW, 320 * scale_), h = std::min(outH, 200 * scale_);
+    *factor = std::max(1, std::min(w / picture_.width, h / picture_.height));
+    const int aw = picture_.width * *factor, ah = picture_.height * *factor;
+    return {(outW - aw) / 2, (outH - ah) / 2, aw, ah};
+  }
+  SDL_Rect area{0, 0, outW, outW * 3 / 4};
+  if (area.h > outH) area = {0, 0, outH * 4 / 3, outH};
+  area.x = (outW - area.w) / 2;
+  area.y = (outH - area.h) / 2;
+  return area;
+}
+
+int WindowVideo::WholeFactor() const {
+  if (picture_.width <= 0) return 1;
+  int outW = 0, outH = 0, factor = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const SDL_Rect area = Area(outW, outH, &factor);
+  if (factor > 0) return factor;
+  return std::max(1, std::min(area.w / picture_.width, area.h / picture_.height));
+}
+
+WindowVideo::~WindowVideo() {
+  enlarged_.Destroy();
+  screen_.Destroy();
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+}
+
+const char* WindowVideo::RendererName() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "no renderer";
+}
+
+void WindowVideo::Hide() { SDL_HideWindow(window_); }
+
+void WindowVideo::Show(RenderedImage picture) {
+  picture_ = std::move(picture);
+  if (!softwareRenderer_) {
+    SDL_Texture* screen = screen_.Sized(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                        picture_.width, picture_.height);
+    if (!screen) return;
+    SDL_SetTextureScaleMode(screen, SDL_ScaleModeNearest);
+    SDL_UpdateTexture(screen, nullptr, picture_.rgb.data(), picture_.width * 3);
+  }
+  Redraw();
+}
+
+// The screen is first enlarged by whole dots to just above the 4:3 area,
+// then smoothed down to it, so that every dot keeps its size and edges stay
+// sharp (with a whole-pixel scale, the area is whole dots already).
+void WindowVideo::Redraw() {
+  if (picture_.width == 0) return;
+  int outW = 0, outH = 0, factor = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const SDL_Rect area = Area(outW, outH, &factor);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  if (area.w > 0 && area.h > 0) {
+    if (softwareRenderer_) {
+      DrawEnlargedHere(area);
+    } else {
+      DrawEnlargedByRenderer(area);
+    }
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+// SDL's software renderer would enlarge and smooth in two passes; done here
+// in one, the picture is copied into the window dot for dot.
+void WindowVideo::DrawEnlargedHere(const SDL_Rect& area) {
+  SDL_Texture* enlarged =
+      enlarged_.Sized(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
+  void* dots = nullptr;
+  int pitch = 0;
+  if (!enlarged || SDL_LockTexture(enlarged, nullptr, &dots, &pitch) != 0) return;
+  scaler_.Scale(picture_, static_cast<std::uint32_t*>(dots), pitch / 4, area.w, area.h);
+  SDL_UnlockTexture(enlarged);
+  SDL_RenderCopy(renderer_, enlarged, nullptr, &area);
+}
+
+void WindowVideo::DrawEnlargedByRenderer(const SDL_Rect& area) {
+  SDL_Texture* source = screen_.texture;
+  if (!source) return;
+  const int fx = std::max(1, (area.w + picture_.width - 1) / picture_.width);
+  const int fy = std::max(1, (area.h + picture_.height - 1) / picture_.height);
+  if ((fx * picture_.width != area.w || fy * picture_.height != area.h) && SDL_RenderTargetSupported(renderer_)) {
+    SDL_Texture* large = enlarged_.Sized(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                         fx * picture_.width, fy * picture_.height);
+    if (large && SDL_SetRenderTarget(renderer_, large) == 0) {
+      SDL_SetTextureScaleMode(large, SDL_ScaleModeLinear);
+      SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      source = large;
+    }
+  }
+  SDL_RenderCopy(renderer_, source, nullptr, &area);
+}
+
+void WindowVideo::ToggleFullScreen() {
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  Redraw();
+}
+
+}  // namespace hop

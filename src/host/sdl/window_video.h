@@ -1,0 +1,80 @@
+#pragma once
+// The window and what draws in it: the emulated screen stretched to a 4:3
+// area in the middle of the window, letterboxed.
+//
+// The system's renderer draws, but SDL's own software renderer where OpenGL
+// is itself drawn in software (a virtual machine, Xvfb), which is several
+// times faster there; the picture is then enlarged in one pass by the
+// ScreenScaler. SDL_RENDER_DRIVER chooses a renderer by hand.
+//
+// With a whole-pixel scale N (--scale N) the window starts 320N × 200N (the
+// graphics screen N times) and each screen is enlarged by the largest whole
+// number that fits that area and the window (the graphics screen: N),
+// in the middle, on black.
+#include <SDL.h>
+
+#include <memory>
+
+#include "host/sdl/screen_scaler.h"
+#include "host/sdl/window_settings.h"
+#include "pc/render.h"
+
+namespace hop {
+
+class WindowVideo {
+ public:
+  // Opens the window (SDL's video must be started); null, with a message on
+  // stderr, when it cannot be opened or drawn in.
+  // start: the remembered size and full-screen state; scale: whole-pixel
+  // scaling by that number, 0 for the sharp enlargement to the window.
+  static std::unique_ptr<WindowVideo> Open(const WindowSettings& start, int scale);
+  ~WindowVideo();
+  WindowVideo(const WindowVideo&) = delete;
+  WindowVideo& operator=(const WindowVideo&) = delete;
+
+  // Shows a new picture of the emulated screen.
+  void Show(RenderedImage picture);
+  // Shows the picture again (after an expose).
+  void Redraw();
+  // The window's size changed.
+  void Resized();
+  void ToggleFullScreen();
+  // The picture last shown and the whole number a screenshot enlarges it by
+  // (as large as the window shows it, at least 1).
+  const RenderedImage& Picture() const { return picture_; }
+  int WholeFactor() const;
+  // The size of the window (when not in full screen) and its state.
+  WindowSettings Settings() const;
+  // The window goes from the screen at once (it is closed later).
+  void Hide();
+  // The renderer's name, for the pace report.
+  const char* RendererName() const;
+
+ private:
+  // A texture of the renderer, made again when its size changes.
+  struct SizedTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    SDL_Texture* Sized(SDL_Renderer* renderer, Uint32 format, int access, int w, int h);
+    void Destroy();
+  };
+
+  WindowVideo(SDL_Window* window, SDL_Renderer* renderer, const WindowSettings& start, int scale);
+  // Where the picture goes in an output of that size, and by what whole
+  // factor it is enlarged there (0: the sharp enlargement to a 4:3 area).
+  SDL_Rect Area(int outW, int outH, int* factor) const;
+  void DrawEnlargedHere(const SDL_Rect& area);
+  void DrawEnlargedByRenderer(const SDL_Rect& area);
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  const bool softwareRenderer_;
+  const int scale_;
+  int windowedWidth_, windowedHeight_;
+  RenderedImage picture_;  // the emulated screen, as last shown
+  SizedTexture screen_;    // it, dot for dot, for a renderer that enlarges it
+  SizedTexture enlarged_;  // it enlarged
+  ScreenScaler scaler_;
+};
+
+}  // namespace hop

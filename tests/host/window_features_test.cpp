@@ -1,0 +1,244 @@
+// The window's own features on SDL's offscreen video driver: screenshots,
+// whole-pixel scaling, the settings it remembers, game controllers.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "host/headless/snapshot.h"
+#include "host/sdl/screenshot.h"
+#include "host/sdl/window_host.h"
+#include "host/sdl/window_settings.h"
+#include "pc/console/console.h"
+#include "pc/vga/vga.h"
+#include "test_support.h"
+
+namespace hop {
+namespace {
+
+RenderedImage ReadPng(const std::filesystem::path& file) {
+  RenderedImage image;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, file.c_str())) return image;
+  png.format = PNG_FORMAT_RGB;
+  image.rgb.resize(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) return {};
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  return image;
+}
+
+// `large` shows `small` with every dot made factor × factor dots.
+::testing::AssertionResult WholePixels(const RenderedImage& small, const RenderedImage& large, int factor) {
+  if (large.width != small.width * factor || large.height != small.height * factor)
+    return ::testing::AssertionFailure() << large.width << "x" << large.height << " is not " << factor
+                                         << " times " << small.width << "x" << small.height;
+  for (int y = 0; y < large.height; ++y)
+    for (int x = 0; x < large.width; ++x)
+      for (int c = 0; c < 3; ++c)
+        if (large.rgb[(static_cast<std::size_t>(y) * large.width + x) * 3 + c] !=
+            small.rgb[(static_cast<std::size_t>(y / factor) * small.width + x / factor) * 3 + c])
+          return ::testing::AssertionFailure() << "dot " << x << "," << y << " differs";
+  return ::testing::AssertionSuccess();
+}
+
+class WindowFeaturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetConsoleDevice();
+    ResetVgaDevice();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_PICTURES_DIR"})
+      if (const char* old = std::getenv(name)) saved_.emplace_back(name, old);
+    setenv("XDG_CONFIG_HOME", (dir_.Path() / "config").c_str(), 1);
+    setenv("XDG_PICTURES_DIR", (dir_.Path() / "pictures").c_str(), 1);
+  }
+  void TearDown() override {
+    SetHost(nullptr);
+    host_.reset();
+    ResetConsoleDevice();
+    ResetVgaDevice();
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_PICTURES_DIR");
+    for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+  }
+
+  bool Open(WindowOptions options = {}) {
+    host_ = MakeWindowHost({}, options);
+    if (host_) SetHost(host_.get());
+    return host_ != nullptr;
+  }
+  void Close() {
+    host_->ProgramEnding(ProgramExit{0, ExitKind::Normal});
+    SetHost(nullptr);
+    host_.reset();
+  }
+
+  static SDL_Window* TheWindow() {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+    return window;
+  }
+  // What the window shows, whole.
+  static RenderedImage Shown() {
+    SDL_Renderer* renderer = SDL_GetRenderer(TheWindow());
+    RenderedImage image;
+    SDL_GetRendererOutputSize(renderer, &image.width, &image.height);
+    image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3);
+    return image;
+  }
+  static RenderedImage Crop(const RenderedImage& image, int x0, int y0, int w, int h) {
+    RenderedImage out{w, h, {}};
+    for (int y = y0; y < y0 + h; ++y) {
+      const auto* row = image.rgb.data() + (static_cast<std::size_t>(y) * image.width + x0) * 3;
+      out.rgb.insert(out.rgb.end(), row, row + static_cast<std::size_t>(w) * 3);
+    }
+    return out;
+  }
+  static void PushKeyDown(SDL_Scancode scancode, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = sym;
+    SDL_PushEvent(&e);
+  }
+  // The graphics screen open (or not), with a picture of many colours.
+  static void PaintGraphics(bool open) {
+    Vga().open = open;
+    if (!open) return;
+    for (int i = 0; i < 256; ++i)
+      Vga().palette[i] = {static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i * 3 % 64),
+                          static_cast<std::uint8_t>(i * 7 % 64)};
+    for (std::size_t i = 0; i < Vga().frameBuffer.size(); ++i)
+      Vga().frameBuffer[i] = static_cast<std::uint8_t>((i % 320 / 8 + i / 320 / 8 * 7) % 256);
+  }
+  std::vector<std::filesystem::path> Pictures() const {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path() / "pictures", ec))
+      files.push_back(entry.path());
+    return files;
+  }
+
+  testing::TempGameDir dir_;
+  std::vector<std::pair<std::string, std::string>> saved_;
+  std::unique_ptr<Host> host_;
+};
+
+// F12 saves the screen as the headless snapshot shows it, enlarged by a
+// whole number; the game never sees the key.
+TEST_F(WindowFeaturesTest, TheScreenshotKeySavesWhatTheSnapshotShowsInWholePixels) {
+  if (!Open()) GTEST_SKIP() << "no SDL video driver to open a window with";
+  struct Case {
+    bool graphics;
+    int factor;  // in the 960×720 window
+  } cases[] = {{false, 1}, {true, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.graphics ? "graphics" : "text");
+    ResetConsoleDevice();
+    WriteLine("M\x84kihyppy: \x8e\x99\x8f \xb0\xb1\xb2 \xda\xc4\xbf");  // code page 437
+    PaintGraphics(c.graphics);
+    host_->Pause(100);  // shown
+    const auto snapshots = dir_.Path() / (c.graphics ? "graphics" : "text");
+    std::filesystem::create_directories(snapshots);
+    ASSERT_TRUE(WriteSnapshot(snapshots, 1, 0, "key"));
+    for (const auto& f : Pictures()) std::filesystem::remove(f);
+    PushKeyDown(SDL_SCANCODE_F12, SDLK_F12);
+    host_->PollKeys();
+    EXPECT_TRUE(Console().keys.empty());
+    const auto files = Pictures();
+    ASSERT_EQ(1u, files.size());
+    EXPECT_EQ(".png", files[0].extension());
+    EXPECT_TRUE(WholePixels(ReadPng(snapshots / "0001.png"), ReadPng(files[0]), c.factor));
+    Vga().open = false;
+  }
+}
+
+// --scale 3: a window of 960×600 showing the graphics screen in whole
+// pixels; the text screen, by the largest whole number that fits, in the
+// middle, on black.
+TEST_F(WindowFeaturesTest, AWholePixelScale) {
+  if (!Open(WindowOptions{false, 3})) GTEST_SKIP() << "no SDL video driver to open a window with";
+  PaintGraphics(true);
+  host_->Pause(100);  // long enough to be shown
+  RenderedImage shown = Shown();
+  ASSERT_EQ(960, shown.width);
+  ASSERT_EQ(600, shown.height);
+  EXPECT_TRUE(WholePixels(RenderScreen(true, false), shown, 3));
+
+  Vga().open = false;
+  WriteLine("Tekstiruutu");
+  host_->Pause(20);
+  shown = Shown();
+  EXPECT_TRUE(WholePixels(RenderScreen(true, false), Crop(shown, 120, 100, 720, 400), 1));
+  EXPECT_TRUE(WholePixels(RenderedImage{120, 100, std::vector<std::uint8_t>(120 * 100 * 3, 0)},
+                          Crop(shown, 0, 0, 120, 100), 1));
+}
+
+// The window's size and full-screen state are kept in the settings file,
+// written only when they changed.
+TEST_F(WindowFeaturesTest, TheWindowRemembersItsSizeAndFullScreen) {
+  const auto file = WindowSettingsFile();
+  ASSERT_TRUE(file);
+  EXPECT_EQ(dir_.Path() / "config" / "pemmari-hoplaus" / "window.conf", *file);
+  if (!Open()) GTEST_SKIP() << "no SDL video driver to open a window with";
+  Close();
+  EXPECT_FALSE(std::filesystem::exists(*file));  // nothing changed
+
+  ASSERT_TRUE(Open());
+  SDL_SetWindowSize(TheWindow(), 800, 500);
+  host_->PollKeys();
+  Close();
+  EXPECT_EQ((WindowSettings{800, 500, false}), LoadWindowSettings(file));
+
+  ASSERT_TRUE(Open(WindowOptions{true, 0}));
+  int w = 0, h = 0;
+  SDL_GetWindowSize(TheWindow(), &w, &h);
+  EXPECT_TRUE(SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_FULLSCREEN);
+  Close();
+  EXPECT_EQ((WindowSettings{800, 500, true}), LoadWindowSettings(file));
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_FULLSCREEN);  // started so
+  Close();
+}
+
+TEST(WindowSettingsTest, ReadsWhatItCanAndKeepsTheDefaultsForTheRest) {
+  const struct {
+    const char* text;
+    WindowSettings expected;
+  } cases[] = {
+      {"width=1024\nheight=768\nfullscreen=1\n", {1024, 768, true}},
+      {"fullscreen=0\r\nwidth=640\r\n", {640, 720, false}},
+      {"", {}},
+      {"width=10\nheight=-5\nfullscreen=2\n", {}},  // out of range
+      {"width=12ab\nheight\n=3\nnonsense\n", {}},
+      {"height=99999999999999\n", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.expected, ParseWindowSettings(c.text)) << c.text;
+  const WindowSettings s{1280, 800, true};
+  EXPECT_EQ(s, ParseWindowSettings(FormatWindowSettings(s)));
+}
+
+TEST(WindowSettingsTest, AFileThatCannotBeWrittenLeavesTheOldOne) {
+  testing::TempGameDir dir;
+  const auto file = dir.Path() / "cfg" / "window.conf";
+  ASSERT_TRUE(SaveWindowSettings(file, {1000, 700, false}));
+  EXPECT_EQ((WindowSettings{1000, 700, false}), LoadWindowSettings(file));
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.Path() / "cfg"), {}));  // no temporary left
+  dir.Write("plain", "x");
+  EXPECT_FALSE(SaveWindowSettings(dir.Path() / "plain" / "window.conf", {1000, 700, false}));
+}
+
+}  // namespace
+}  // namespace hop
