@@ -194,8 +194,10 @@ std::string KeyToken(const ScriptKey& k) {
   for (const NamedKey& named : kNamedKeys)
     if (named.key.ch == k.key.ch && named.key.scan == k.key.scan &&
         (k.key.ch == 0 || k.key.ch < 33 || k.key.ch == '<' || k.key.ch == '#')) {
-      std::string token = "<" + std::string(named.name) + ">";
+      std::string token(1, '<');
+      token.append(named.name);
       if (named.name != "lt") token[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(token[1])));
+      token.push_back('>');
       return token;
     }
   if (k.key.ch == 0) return "<scan " + std::to_string(k.key.scan) + ">";
