@@ -16,7 +16,7 @@ file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.h ${SOURC
 set(problems "")
 foreach(file ${files})
   string(REGEX MATCH "^[^/]+" layer ${file})
-  if(layer STREQUAL "main.cpp")
+  if(layer STREQUAL "main.cpp" OR layer STREQUAL "web_main.cpp")
     continue()
   endif()
   if(NOT DEFINED ${layer}_may)

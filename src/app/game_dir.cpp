@@ -5,12 +5,106 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <system_error>
+#include <utility>
+
+#include "core/sha256.h"
 
 namespace fs = std::filesystem;
 
 namespace hop {
+
+namespace {
+
+// The data files an earlier release may have left in a game folder that a
+// later one may mend: the sine table and the hill pictures. Never the save
+// file.
+bool MayRefresh(const std::string& name) {
+  if (name == "sini.txt") return true;
+  return name.size() == 12 && name.starts_with("screen") &&
+         std::isdigit(static_cast<unsigned char>(name[6])) &&
+         std::isdigit(static_cast<unsigned char>(name[7])) && name.ends_with(".pcx");
+}
+
+std::optional<std::string> ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+// The lines "DIGEST  NAME" of shipped-digests.txt ('#' starts a comment).
+std::set<std::pair<std::string, std::string>> ShippedDigests(const fs::path& dataDir) {
+  std::set<std::pair<std::string, std::string>> shipped;
+  std::istringstream lines(ReadBytes(dataDir / "shipped-digests.txt").value_or(""));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string digest, name;
+    if (words >> digest >> name && digest.size() == 64) shipped.emplace(digest, name);
+  }
+  return shipped;
+}
+
+// Writes `bytes` into a new file beside `target`, with target's permissions,
+// and renames it over target.
+std::optional<std::string> Replace(const fs::path& target, const std::string& bytes) {
+  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) return "cannot refresh " + target.string() + ": " + std::generic_category().message(errno);
+  const fs::path temp = pattern;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const int err = done == bytes.size() ? 0 : errno;
+  std::error_code ec;
+  if (::close(fd) != 0 || err != 0) {
+    fs::remove(temp, ec);
+    return "cannot refresh " + target.string() + ": " + std::generic_category().message(err ? err : EIO);
+  }
+  fs::permissions(temp, fs::status(target, ec).permissions(), ec);
+  fs::rename(temp, target, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return "cannot refresh " + target.string() + ": " + ec.message();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> RefreshShippedFiles(const fs::path& dir, const fs::path& dataDir) {
+  const auto shipped = ShippedDigests(dataDir);
+  if (shipped.empty()) return std::nullopt;
+  std::optional<std::string> firstProblem;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(dataDir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (!MayRefresh(name) || !e.is_regular_file()) continue;
+    const fs::path target = dir / name;
+    // A file the player deleted stays missing; a link or anything else is
+    // the player's.
+    if (!fs::is_regular_file(fs::symlink_status(target, ec))) continue;
+    const std::optional<std::string> old = ReadBytes(target);
+    if (!old || !shipped.count({Sha256Hex(*old), name})) continue;  // the player's own version
+    const std::optional<std::string> fresh = ReadBytes(e.path());
+    if (!fresh || *fresh == *old) continue;
+    if (auto problem = Replace(target, *fresh); problem && !firstProblem) firstProblem = std::move(problem);
+  }
+  return firstProblem;
+}
 
 std::optional<fs::path> UserGameDirectory() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
@@ -37,7 +131,11 @@ std::optional<fs::path> BundledDataDirectory(const char* compiledDataDir) {
 
 std::optional<std::string> SetUpGameDirectory(const fs::path& dir, const std::optional<fs::path>& dataDir) {
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(dir, ec))) return std::nullopt;  // never touched once it exists
+  if (fs::exists(fs::symlink_status(dir, ec))) {
+    // The player's folder: only the data files an earlier release shipped.
+    if (!dataDir || !fs::is_directory(dir, ec)) return std::nullopt;
+    return RefreshShippedFiles(dir, *dataDir);
+  }
   if (!dataDir) return "cannot find the game's data files to set up " + dir.string();
   fs::create_directories(dir.parent_path(), ec);
   if (ec) return "cannot create " + dir.parent_path().string() + ": " + ec.message();
@@ -61,7 +159,15 @@ std::optional<std::string> SetUpGameDirectory(const fs::path& dir, const std::op
     if (ec) return fail("cannot copy " + e.path().string() + ": " + ec.message());
   }
   if (ec) return fail("cannot read " + dataDir->string() + ": " + ec.message());
-  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, dir.c_str(), RENAME_NOREPLACE) != 0) {
+#ifdef __EMSCRIPTEN__
+  // In the browser one page of the game runs at a time (it holds a lock), so
+  // nothing can make the folder meanwhile; there is no renameat2.
+  errno = EEXIST;
+  const int renamed = fs::exists(dir, ec) ? -1 : ::rename(temp.c_str(), dir.c_str());
+#else
+  const int renamed = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, dir.c_str(), RENAME_NOREPLACE);
+#endif
+  if (renamed != 0) {
     const int err = errno;
     fail("");
     if (err == EEXIST && fs::is_directory(dir)) return std::nullopt;  // made meanwhile by another run

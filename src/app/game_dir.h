@@ -19,9 +19,21 @@ std::optional<std::filesystem::path> BundledDataDirectory(const char* compiledDa
 // When `dir` does not exist: makes it (and its parents) holding a copy of
 // every file of `dataDir`, atomically (a fresh folder renamed into place, so
 // a half-made folder is never left and an existing one is never touched).
-// An existing `dir` is left exactly as it is. Returns an error message when
-// the folder had to be made and could not be.
+// In an existing `dir` only the data files an earlier release shipped are
+// brought up to date (RefreshShippedFiles). Returns an error message when
+// the folder had to be made and could not be, or a file could not be
+// refreshed (it is then left as it was).
 std::optional<std::string> SetUpGameDirectory(const std::filesystem::path& dir,
                                               const std::optional<std::filesystem::path>& dataDir);
+
+// The data files of an existing game folder that are byte-identical to a
+// version an earlier release shipped (their SHA-256 listed under their name
+// in dataDir/shipped-digests.txt): sini.txt and screenNN.pcx, each replaced
+// by dataDir's own, atomically (a new file renamed over it). Every other
+// file stays as it is: the save file, a file the player changed, a file the
+// player deleted (it stays missing), a link. Returns an error message for
+// the first file that could not be refreshed.
+std::optional<std::string> RefreshShippedFiles(const std::filesystem::path& dir,
+                                               const std::filesystem::path& dataDir);
 
 }  // namespace hop

@@ -35,6 +35,10 @@ const std::array<std::string_view, 11> kFarewellLines = {
 
 namespace {
 
+// The main menu waits for its line (a host may offer to replace the save
+// file then).
+bool gMenuWaiting = false;
+
 // The keyboard's repeat as rate 21 and delay 2 set it: half a second before
 // a held key repeats, then 10.9 characters a second.
 constexpr int kRepeatDelayMs = 500;
@@ -134,7 +138,10 @@ void ResetGame() {
   ForgetSaveFile();
 }
 
+bool MainMenuWaiting() { return gMenuWaiting; }
+
 void MainMenu() {
+  gMenuWaiting = false;
   PictureBuffer.assign(kPictureBufferSize, 0);
   for (int p = 1; p <= 4; ++p) PlayerRank[p] = 0;
   PlayerCount = 1;
@@ -144,7 +151,10 @@ void MainMenu() {
 
   for (;;) {
     DrawMainMenu();
-    const int choice = ParseMenuNumber(ReadLine());
+    gMenuWaiting = true;
+    const std::string line = ReadLine();
+    gMenuWaiting = false;
+    const int choice = ParseMenuNumber(line);
     SetTextColour(7);
     SetWindow(1, 1, 80, 25);
     switch (choice) {

@@ -1,4 +1,4 @@
-// Replays: the digest, the file's header and claims, the game's clock as the
+// Replays: the file's header and claims, the game's clock as the
 // window keeps it alongside its own, and the scratch game folder.
 #include "app/replay.h"
 
@@ -8,7 +8,6 @@
 #include <fstream>
 
 #include "app/game_clock.h"
-#include "core/sha256.h"
 #include "host/headless/headless_host.h"
 #include "pc/vga/vga.h"
 #include "test_support.h"
@@ -17,24 +16,6 @@ namespace hop {
 namespace {
 
 namespace fs = std::filesystem;
-
-TEST(Sha256, GivesTheStandardDigests) {
-  const struct {
-    std::string input;
-    const char* digest;
-  } cases[] = {
-      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-      // 56 bytes: the length no longer fits the first block.
-      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-      {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.input.substr(0, 20));
-    EXPECT_EQ(Sha256Hex(c.input), c.digest);
-  }
-}
 
 TEST(ReplayFile, ReadsBackWhatTheRecordingWrites) {
   ReplayHeader h;

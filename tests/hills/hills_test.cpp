@@ -1,6 +1,7 @@
 // The fifteen hill pictures the game ships, loaded with the game's own
 // loader: the rules the jump relies on, the jumps they allow (replayed from
 // the stored key scripts with the game's jump code, no gusts, equal judges),
+// whole jumps to the end of the out-run and what they leave of the picture,
 // and the hill records of the shipped save file.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "../../tools/hillmaker/hill_rules.h"
+#include "../../tools/hillmaker/whole_jump.h"
+#include "../jump/scripted_jump.h"
 #include "../test_support.h"
 #include "shell/save_file.h"
 
@@ -101,7 +104,68 @@ TEST_P(HillTest, StoredJumpsReachTheirDistances) {
   }
 }
 
+// Whole jumps as a player makes them, each through the flight and the whole
+// out-run to "Paina jotain..." with nothing typed during the slide: falls
+// (no landing key, after no take-off or the best one; the landing key just
+// too late; a landing too flat where the slope allows one) and clean
+// landings short and long. Then no scenery has been erased, the figure
+// came below the surface only through snow, and a fallen figure lies at
+// most 72 px below the snow.
+TEST_P(HillTest, WholeJumpsLeaveTheScenery) {
+  JumpLab lab(kData);
+  lab.UseHill(Hill());
+  const hillmaker::Screen picture = lab.Picture();
+  const auto surface = hillmaker::SurfaceOf(picture, hillmaker::HillPlace(Hill()));
+  const auto jumps = hillmaker::TestJumps(lab, hillmaker::PressesOf(ReadJump(Hill(), "good").jump),
+                                          hillmaker::PressesOf(ReadJump(Hill(), "best").jump));
+  for (const hillmaker::TestJump& t : jumps) {
+    SCOPED_TRACE(t.what + ": " + hillmaker::KeyScriptOf(t.presses));
+    const hillmaker::WholeJump w = hillmaker::MakeWholeJump(kData, Hill(), t.presses);
+    EXPECT_TRUE(w.reachedPrompt);
+    EXPECT_EQ(w.fallen, t.fall);
+    const hillmaker::Damage d = hillmaker::DamageOf(w, picture, surface);
+    for (const std::string& problem : hillmaker::CheckWholeJump(w, d)) ADD_FAILURE() << problem;
+    if (t.fall) {
+      EXPECT_GE(d.figureBottom, 0) << "the fallen figure lies on the screen";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, HillTest, ::testing::Range(0, 15), HillName);
+
+// The fault the whole-jump checks are for: a hill whose snow is a thin crust
+// over a body painted in other colours. The fallen jumper digs through the
+// crust and the surface search runs down through the body to the bottom of
+// the screen.
+TEST(HillWholeJumpTest, CatchesAFallThroughAThinCrust) {
+  testing::TempGameDir dir;
+  for (const char* file : {"sini.txt", "topten.ski"}) fs::copy_file(kData / file, dir.Path() / file);
+  constexpr int kHill = 0;
+  hillmaker::Screen picture;
+  {
+    JumpLab lab(kData);
+    lab.UseHill(kHill);
+    picture = lab.Picture();
+  }
+  const hillmaker::HillPlace place(kHill);
+  const auto surface = hillmaker::SurfaceOf(picture, place);
+  constexpr std::uint8_t kBody = 20;
+  for (int x = place.edgeX; x < hillmaker::kW; ++x)
+    for (int y = surface[static_cast<std::size_t>(x)] + 10; y < hillmaker::kH; ++y)
+      if (!hillmaker::kNameBoard.Contains(x, y))
+        picture[static_cast<std::size_t>(y * hillmaker::kW + x)] = kBody;
+  const std::vector<std::uint8_t> pcx = testing::EncodePcx(picture.data());
+  dir.Write(PictureFileName(kHill), std::string(pcx.begin(), pcx.end()));
+
+  const hillmaker::WholeJump w = hillmaker::MakeWholeJump(dir.Path(), kHill, {});
+  ASSERT_TRUE(w.reachedPrompt);
+  EXPECT_TRUE(w.fallen);
+  const hillmaker::Damage d = hillmaker::DamageOf(w, picture, surface);
+  EXPECT_GT(d.sceneryLost, 0);
+  EXPECT_GT(d.dugThrough, 0);
+  EXPECT_GT(d.figureBottom, hillmaker::kLowestFallRow);
+  EXPECT_FALSE(hillmaker::CheckWholeJump(w, d).empty());
+}
 
 // The shipped hill records are invented jumps a player can beat: from K to
 // 1.12 K, and no longer than the best jump found on the hill.

@@ -226,6 +226,11 @@ inline std::vector<std::string> CheckKLine(const Screen& prepared, const HillPla
 
 // Rule 5: sky wherever the figure can be, and under the texts the jump
 // screen writes with a sky background.
+// The rows of sky kept above the snow for the sliding figure: the highest
+// it reaches on the out-runs (17 rows, measured with `hillmaker falls`) and
+// a margin.
+constexpr int kOutRunRoom = 20;
+
 inline std::vector<std::string> CheckClear(const Screen& s, const HillPlace& h,
                                            const std::array<int, kW>& surface, const Corridor& c,
                                            int margin) {
@@ -252,10 +257,11 @@ inline std::vector<std::string> CheckClear(const Screen& s, const HillPlace& h,
     const int floor = x < h.edgeX ? h.inrunY : surface[static_cast<std::size_t>(x)];
     clear(x, top - margin, x, (floor < 0 ? kH : floor) - 1, "the jumper's corridor");
   }
-  // The out-run: room to stand on the snow all the way to the right edge.
+  // The out-run: room to slide on the snow all the way to the right edge
+  // (a sliding figure reaches up to 17 rows above the snow).
   for (int x = h.edgeX; x < kW; ++x) {
     const int floor = surface[static_cast<std::size_t>(x)];
-    if (floor > 0) clear(x, floor - 13, x, floor - 1, "the room above the out-run");
+    if (floor > 0) clear(x, floor - kOutRunRoom, x, floor - 1, "the room above the out-run");
   }
   clear(h.startTextX, h.startTextY, h.startTextX + 104, h.startTextY + 8, "the start prompt's box");
   // The labels at the left (rows 18 … 24 of the text grid, fifteen

@@ -5,7 +5,15 @@
 //                      for the eye, build/hills/hillNN.png (the hill as the
 //                      jump screen shows it, twice the size, the top of the
 //                      jumper's corridor marked) and build/hills/sheet.png
-//   hillmaker check    checks the pictures against the jump's rules
+//                      (each hill beside the end of a fall on it)
+//   hillmaker check    checks the pictures against the jump's rules, makes
+//                      whole jumps (falls and clean landings, to the end of
+//                      the out-run) and compares the screen with the picture,
+//                      and checks the stored jumps and the hill records
+//   hillmaker falls    many whole falls on each hill: the deepest furrow,
+//                      where the figures rest, the scenery they erase, how
+//                      high above the snow a figure comes (--verbose: each
+//                      fall; --every N: every N-th take-off frame)
 //   hillmaker room     where scenery may go: per row, the first column right
 //                      of the jumper's corridor
 //   hillmaker explore  jumps with the best take-off and the body lowered
@@ -36,6 +44,7 @@
 #include "pcx.h"
 #include "preview.h"
 #include "search.h"
+#include "whole_jump.h"
 
 namespace fs = std::filesystem;
 using namespace hillmaker;
@@ -50,7 +59,9 @@ struct Options {
   fs::path jumps = "data/jumps";
   int only = -1;  // one hill instead of all
   double effort = 1;
+  int every = 1;       // falls: every n-th take-off frame
   bool write = false;  // store the jumps found
+  bool verbose = false;
   std::string script;
 };
 
@@ -119,22 +130,156 @@ int Build(const Options& o) {
     }
     WritePng(o.preview / Numbered("hill%02d.png", hill), big);
     sheet.push_back(AsShown(h, 1));
+    // Beside it, the end of a beginner's jump: no key after the start, a
+    // fall, the figure at rest in its furrow as "Paina jotain..." waits.
+    const WholeJump fall = MakeWholeJump(o.out, hill, {});
+    sheet.push_back(Screenshot(fall.screen, h.palette, 1));
   }
-  if (o.only < 0) WritePng(o.preview / "sheet.png", ContactSheet(sheet, 3));
+  if (o.only < 0) WritePng(o.preview / "sheet.png", ContactSheet(sheet, 6));
   return ok ? 0 : 1;
+}
+
+// The stored jump of data/jumps (good or best) of a hill.
+Presses StoredJump(const Options& o, int hill, const char* which) {
+  std::ifstream in(o.jumps / Numbered(("hill%02d-" + std::string(which) + ".keys").c_str(), hill));
+  std::string menu, jump;
+  std::getline(in, menu);
+  std::getline(in, jump);
+  if (jump.empty())
+    throw std::runtime_error("no stored " + std::string(which) + " jump for hill " + std::to_string(hill));
+  return PressesOf(jump);
 }
 
 int Check(const Options& o) {
   JumpLab lab(o.out);
   int failures = 0;
   for (int hill : HillsOf(o)) {
-    const PictureReport report = CheckPicture(lab, hill, ReadFile(o.out / hop::PictureFileName(hill)));
-    std::printf("hill %2d: %s (the figure falls at most %d rows a frame)\n", hill,
-                report.problems.empty() ? "keeps the rules" : "BREAKS THE RULES", report.steepestFall);
+    PictureReport report = CheckPicture(lab, hill, ReadFile(o.out / hop::PictureFileName(hill)));
+    // Whole jumps, each to "Paina jotain...".
+    const Presses good = StoredJump(o, hill, "good"), best = StoredJump(o, hill, "best");
+    lab.UseHill(hill);
+    const Screen picture = lab.Picture();
+    const auto surface = SurfaceOf(picture, HillPlace(hill));
+    std::string ends;
+    std::vector<std::string> notes;
+    const std::vector<TestJump> jumps = TestJumps(lab, good, best);
+    if (std::none_of(jumps.begin(), jumps.end(),
+                     [](const TestJump& t) { return t.what == "a landing too flat"; }))
+      notes.push_back("no landing with a landing key is too flat for this slope");
+    for (const TestJump& t : jumps) {
+      const WholeJump w = MakeWholeJump(o.out, hill, t.presses);
+      const Damage d = DamageOf(w, picture, surface);
+      std::string note;
+      for (const std::string& p : CheckWholeJump(w, d, &note)) report.problems.push_back(t.what + ": " + p);
+      if (!note.empty()) notes.push_back(t.what + ": " + note);
+      if (w.fallen != t.fall) report.problems.push_back(t.what + (w.fallen ? " falls" : " lands clean"));
+      if (w.fallen && d.figureBottom >= 0)
+        ends += " " + std::to_string(d.figureDepth) + "/" + std::to_string(d.figureBottom);
+    }
+    // Many more falls: the scenery and the snow under them.
+    lab.UseHill(hill);
+    int falls = 0, deepEnds = 0;
+    for (const Presses& p : ManyFalls(lab, 3)) {
+      const WholeJump w = MakeWholeJump(o.out, hill, p);
+      std::string note;
+      const std::vector<std::string> broken = CheckWholeJump(w, DamageOf(w, picture, surface), &note);
+      if (!broken.empty()) report.problems.push_back("the fall " + KeyScriptOf(p) + ": " + broken.front());
+      deepEnds += !note.empty();
+      ++falls;
+    }
+    notes.push_back(std::to_string(deepEnds) + " of " + std::to_string(falls) +
+                    " more falls end below row 195 at the end of a furrow in snow");
+    for (const std::string& p : CheckStoredJumps(lab, hill, good, best, o.out)) report.problems.push_back(p);
+    std::printf(
+        "hill %2d: %s (the figure falls at most %d rows a frame; fallen figures lie px deep/on row:%s)\n",
+        hill, report.problems.empty() ? "keeps the rules" : "BREAKS THE RULES", report.steepestFall,
+        ends.c_str());
     for (const std::string& p : report.problems) std::printf("    %s\n", p.c_str());
+    for (const std::string& n : notes) std::printf("    (%s)\n", n.c_str());
     failures += report.problems.empty() ? 0 : 1;
   }
+  for (const std::string& p :
+       CheckRecords(lab, o.out, [&](int hill) { return StoredJump(o, hill, "best"); })) {
+    std::printf("records: %s\n", p.c_str());
+    ++failures;
+  }
   return failures ? 1 : 0;
+}
+
+// Many whole falls on each hill: how deep the figure digs, where it lies at
+// rest and the scenery it erases.
+int Falls(const Options& o) {
+  JumpLab lab(o.out);
+  for (int hill : HillsOf(o)) {
+    lab.UseHill(hill);
+    const Screen picture = lab.Picture();
+    const auto surface = SurfaceOf(picture, HillPlace(hill));
+    const std::vector<Presses> falls = ManyFalls(lab, o.every);
+    int furrow = 0, depth = 0, bottom = 0, lost = 0, losing = 0, worst = 0, left = kW, right = -1, broken = 0;
+    int dugFrom = kW, cleanFurrow = 0, cleanLost = 0, deepEnd = 0;
+    std::array<bool, kW * kH> reach{};
+    auto reached = [&](const WholeJump& w) {
+      for (std::size_t i = 0; i < reach.size(); ++i) reach[i] = reach[i] || w.reach[i];
+    };
+    for (const TestJump& t : TestJumps(lab, StoredJump(o, hill, "good"), StoredJump(o, hill, "best"))) {
+      const WholeJump w = MakeWholeJump(o.out, hill, t.presses);
+      if (w.fallen) continue;
+      reached(w);
+      const Damage d = DamageOf(w, picture, surface);
+      cleanFurrow = std::max(cleanFurrow, d.furrow);
+      cleanLost += d.sceneryLost;
+      dugFrom = std::min(dugFrom, d.leftmostDug);
+    }
+    hop::ScreenPoint deepest{};
+    for (const Presses& p : falls) {
+      const WholeJump w = MakeWholeJump(o.out, hill, p);
+      reached(w);
+      const Damage d = DamageOf(w, picture, surface);
+      if (d.furrow > furrow) furrow = d.furrow, deepest = d.deepest;
+      depth = std::max(depth, d.figureDepth);
+      bottom = std::max(bottom, d.figureBottom);
+      lost += d.sceneryLost;
+      worst = std::max(worst, d.sceneryLost);
+      losing += d.sceneryLost > 0;
+      dugFrom = std::min(dugFrom, d.leftmostDug);
+      std::string note;
+      broken += !CheckWholeJump(w, d, &note).empty();
+      deepEnd += !note.empty();
+      for (const hop::ScreenPoint& f : w.figure) left = std::min(left, f.x), right = std::max(right, f.x);
+      if (o.verbose) {
+        int x = -1;
+        for (const hop::ScreenPoint& f : w.figure)
+          if (f.y == d.figureBottom) x = f.x;
+        std::printf(
+            "  %3d m, lies at column %3d down to row %3d, %2d px below the snow; furrow %2d px, %3d px of "
+            "scenery lost  %s\n",
+            w.distance, x, d.figureBottom, d.figureDepth, d.furrow, d.sceneryLost, KeyScriptOf(p).c_str());
+      }
+    }
+    std::printf(
+        "hill %2d: %4zu falls, the deepest furrow %2d px at %s, the figure at most %2d px deep and on row "
+        "%3d; "
+        "%d falls erase scenery (%d px, at most %d in one); at rest in columns %d … %d; %d break the rules, "
+        "%d end below row 195 in snow; "
+        "dug from column %d; clean landings dig %d px and erase %d px of scenery\n",
+        hill, falls.size(), furrow, At(deepest.x, deepest.y).c_str(), depth, bottom, losing, lost, worst,
+        left, right, broken, deepEnd, dugFrom, cleanFurrow, cleanLost);
+    // How high above the snow the figure comes, right of the flights' reach:
+    // per 10 columns, the most rows above the surface.
+    std::printf("    above the snow:");
+    for (int x0 = HillPlace(hill).edgeX; x0 < kW; x0 += 10) {
+      int most = -99;
+      for (int x = x0; x < std::min(kW, x0 + 10); ++x)
+        for (int y = 0; y < kH; ++y)
+          if (reach[static_cast<std::size_t>(y * kW + x)] && surface[static_cast<std::size_t>(x)] >= 0) {
+            most = std::max(most, surface[static_cast<std::size_t>(x)] - y);
+            break;
+          }
+      std::printf(" %d:%d", x0, most);
+    }
+    std::printf("\n");
+  }
+  return 0;
 }
 
 int Room(const Options& o) {
@@ -229,8 +374,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.only = std::stoi(value());
     else if (a == "--effort")
       o.effort = std::stod(value());
+    else if (a == "--every")
+      o.every = std::max(1, std::stoi(value()));
     else if (a == "--keys")
       o.script = value();
+    else if (a == "--verbose")
+      o.verbose = true;
     else if (a == "--write")
       o.write = true;
     else if (o.command.empty() && !a.empty() && a[0] != '-')
@@ -250,10 +399,11 @@ int main(int argc, char** argv) {
     if (o.command == "build") return Build(o);
     if (o.command == "check") return Check(o);
     if (o.command == "room") return Room(o);
+    if (o.command == "falls") return Falls(o);
     if (o.command == "explore") return Explore(o);
     if (o.command == "jumps") return Jumps(o);
     if (o.command == "replay") return Replay(o);
-    std::cerr << "usage: hillmaker build|check|room|explore|jumps|replay [--hill N] [options]\n";
+    std::cerr << "usage: hillmaker build|check|falls|room|explore|jumps|replay [--hill N] [options]\n";
     return 2;
   } catch (const std::invalid_argument& e) {
     std::cerr << "hillmaker: " << e.what() << "\n";

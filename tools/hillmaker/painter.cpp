@@ -248,21 +248,29 @@ class Painter {
 
   // band C FROM TO [x1 x2] — the rows FROM … TO−1 below the snow surface in
   // each column (TO may be "bottom").
+  // band C FROM TO [x1 x2 [TAPER]] — with TAPER, the band goes on TAPER
+  // columns left of x1, its lower edge rising evenly to FROM.
   void DoBand() {
-    Need(3, 5);
+    Need(3, 6);
+    if (cmd_->args.size() == 4) Fail("takes both x1 and x2");
     const std::uint8_t colour = Colour(Arg(0));
     const int from = Int(Arg(1));
     const bool toBottom = Arg(2) == "bottom";
     const int to = toBottom ? 0 : Int(Arg(2));
-    int x1 = 0, x2 = kWidth - 1;
-    if (cmd_->args.size() == 5) {
+    int x1 = 0, x2 = kWidth - 1, taper = 0;
+    if (cmd_->args.size() >= 5) {
       x1 = Int(Arg(3));
       x2 = Int(Arg(4));
     }
-    for (int x = std::max(x1, 0); x <= std::min(x2, kWidth - 1); ++x) {
+    if (cmd_->args.size() == 6) taper = Int(Arg(5));
+    if (taper < 0 || (taper > 0 && toBottom))
+      Fail("a taper is a number of columns, on a band with a lower edge");
+    for (int x = std::max(x1 - taper, 0); x <= std::min(x2, kWidth - 1); ++x) {
       const int s = out_.surface[static_cast<std::size_t>(x)];
       if (s < 0) continue;
-      for (int y = s + from; y < (toBottom ? kHeight : s + to); ++y) out_.picture.Plot(x, y, colour);
+      int bottom = toBottom ? kHeight : s + to;
+      if (x < x1) bottom = s + from + (to - from) * (taper - (x1 - x)) / taper;
+      for (int y = s + from; y < bottom; ++y) out_.picture.Plot(x, y, colour);
     }
   }
 

@@ -1,0 +1,63 @@
+# The browser build (emcmake cmake): the game with the web host, compiled to
+# WebAssembly by Emscripten, written as game.js + game.wasm + game.data.
+# scripts/build-web drives it and puts the page around it. The fonts are made
+# by the native build's font generator, given as HOPLAUS_FONTGEN.
+set(HOPLAUS_FONTGEN "" CACHE FILEPATH "The native hoplaus_fontgen that makes the fonts")
+if(NOT HOPLAUS_FONTGEN)
+  message(FATAL_ERROR "The browser build needs HOPLAUS_FONTGEN: the native build's hoplaus_fontgen")
+endif()
+set(HOPLAUS_FONT_8X16 "/usr/share/consolefonts/default8x16.psf.gz")
+set(HOPLAUS_FONT_8X8 "/usr/share/consolefonts/default8x9.psf.gz")
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/generated/font_data.cpp
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND ${HOPLAUS_FONTGEN} ${CMAKE_BINARY_DIR}/generated/font_data.cpp
+          kFont8x16:16:${HOPLAUS_FONT_8X16} kFont8x8:8:${HOPLAUS_FONT_8X8}
+  DEPENDS ${HOPLAUS_FONTGEN} ${HOPLAUS_FONT_8X16} ${HOPLAUS_FONT_8X8}
+  COMMENT "Making the code page 437 fonts from the console fonts"
+  VERBATIM)
+
+add_compile_options(-Wall -Wextra -Werror -fexceptions)
+# The same layers as the native build, with the browser's host on top and
+# the browser's program (src/web_main.cpp) instead of main.cpp.
+include(cmake/Layers.cmake)
+hoplaus_layer(core core)
+hoplaus_layer(pc pc core)
+target_sources(hoplaus_pc PRIVATE ${CMAKE_BINARY_DIR}/generated/font_data.cpp)
+hoplaus_layer(game game pc)
+hoplaus_layer(jump jump game)
+hoplaus_layer(cup cup jump)
+hoplaus_layer(shell shell cup)
+hoplaus_layer(app app pc)
+hoplaus_layer(host_web host/web app)
+add_executable(game src/web_main.cpp)
+target_link_libraries(game PRIVATE hoplaus_shell hoplaus_host_web)
+
+# The data files a first visit copies into the player's game folder, and the
+# digests of the versions earlier releases shipped (the refresh rule).
+set(WEB_DATA_DIR ${CMAKE_BINARY_DIR}/bundled)
+file(GLOB WEB_DATA_FILES CONFIGURE_DEPENDS data/topten.ski data/sini.txt data/screen*.pcx data/shipped-digests.txt)
+add_custom_command(
+  OUTPUT ${WEB_DATA_DIR}/stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_DATA_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_DATA_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DATA_FILES} ${WEB_DATA_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${WEB_DATA_DIR}/stamp
+  DEPENDS ${WEB_DATA_FILES}
+  VERBATIM)
+add_custom_target(web_data DEPENDS ${WEB_DATA_DIR}/stamp)
+add_dependencies(game web_data)
+
+set_target_properties(game PROPERTIES SUFFIX ".js")
+target_link_options(game PRIVATE
+  -Os -fexceptions
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_IMPORTS=['hop_web_wait','hop_web_mount_saves']"
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=16777216
+  -sFORCE_FILESYSTEM -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','UTF8ToString']"
+  "--preload-file=${WEB_DATA_DIR}@/data"
+  --exclude-file=${WEB_DATA_DIR}/stamp)
+
+# What runs for every picture is built for speed, the rest for size.
+set_source_files_properties(src/pc/render.cpp src/host/web/web_host.cpp PROPERTIES COMPILE_OPTIONS -O2)
