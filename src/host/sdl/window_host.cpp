@@ -352,10 +352,13 @@ class WindowHost final : public Host {
   }
 
   // The keyboard's keys (and a controller's) wait here for the game's next
-  // look at the keyboard; while a script is typed only Ctrl-Break is kept.
+  // look at the keyboard; while a script is typed only Ctrl-Break is kept,
+  // and in a replay Esc ends it.
   void CollectTyped() {
-    for (const ScriptKey& k : keyboard_.TakeTyped())
+    for (const ScriptKey& k : keyboard_.TakeTyped()) {
+      if (replay_ && !k.isBreak && k.key.ch == kKeyEsc) EndReplay();  // a controller's Esc
       if (!onGameClock_ || k.isBreak) pending_.push_back(k);
+    }
   }
 
   // The keys due where the game looks at the keyboard (PollKeys, or a
