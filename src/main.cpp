@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/game_dir.h"
 #include "app/key_script.h"
 #include "app/options.h"
+#include "app/replay.h"
 #include "core/files.h"
 #include "core/random.h"
 #include "core/trace.h"
@@ -87,22 +89,49 @@ int Run(int argc, char** argv) {
   }
 
   // The game directory.
+  std::filesystem::path gameDir = ".";
   if (o.dir) {
-    SetGameDirectory(*o.dir);
+    gameDir = *o.dir;
   } else if (const auto user = UserGameDirectory()) {
     if (const auto problem = SetUpGameDirectory(*user, GameDataDirectory(HOPLAUS_DATA_FROM_BINDIR)))
       std::fprintf(stderr, "hoplaus: %s\n", problem->c_str());  // the game then reports the missing files
-    SetGameDirectory(*user);
+    gameDir = *user;
   } else {
     std::fprintf(stderr, "hoplaus: no home folder; using the current folder as the game directory\n");
   }
 
   // One copy of the game at a time on a game directory, before anything in
-  // it is read or written.
-  if (!LockGameDirectory()) {
-    const std::string message = "another copy of the game is running on " + GameDirectory().string();
-    if (!o.headless) ShowMessageWindow(message);
-    return Fail(message, 4);
+  // it is read or written. A replay never writes it: it plays on a scratch
+  // copy, and may run beside the game.
+  if (!o.replay) {
+    SetGameDirectory(gameDir);
+    if (!LockGameDirectory()) {
+      const std::string message = "another copy of the game is running on " + GameDirectory().string();
+      if (!o.headless) ShowMessageWindow(message);
+      return Fail(message, 4);
+    }
+  }
+
+  // A replay plays on a scratch copy of the game directory made from its
+  // header; any other session is recorded as it goes.
+  ScratchGameDir scratch;
+  KeyScript keys = o.keys;
+  std::uint64_t seed = 0;
+  std::optional<std::uint32_t> rngConstant = o.rngConstant;
+  if (o.replay) {
+    if (const auto problem = scratch.Make(o.replay->header, gameDir))
+      return Fail(o.replayFile->string() + ": " + *problem, o.verify ? 1 : 2);
+    SetGameDirectory(scratch.Path());
+    keys = o.replay->keys;
+    seed = o.replay->header.seed;
+    rngConstant = o.replay->header.rngConstant;
+  } else {
+    SetGameDirectory(gameDir);
+    seed = o.seed ? *o.seed
+                  : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    Session().Start(SessionStart(gameDir, seed, rngConstant));
+    if (o.record)
+      if (const auto problem = WriteFileWhole(*o.record, Session().Text())) return Fail(*problem, 2);
   }
 
   // The host.
@@ -110,20 +139,34 @@ int Run(int argc, char** argv) {
   if (o.headless) {
     if (o.dumpDir)
       if (const auto problem = PrepareDumpDir(*o.dumpDir)) return Fail(*problem, 2);
-    host = std::make_unique<HeadlessHost>(o.keys, o.dumpDir);
+    host = std::make_unique<HeadlessHost>(keys, o.dumpDir);
   } else {
-    host = MakeWindowHost(o.keys, WindowOptions{o.fullscreen, o.scale.value_or(0)}, &WindowLost);
+    host = MakeWindowHost(keys, WindowOptions{o.fullscreen, o.scale.value_or(0)}, &WindowLost,
+                          o.replay.has_value());
     if (!host) return 1;  // it has said why
   }
   if (o.trace && !OpenTrace(*o.trace)) return Fail("cannot open the trace file " + o.trace->string(), 2);
   SetHost(host.get());
+  SeedRandom(seed);
+  SetRandomConstant(rngConstant);
 
-  if (o.seed) {
-    SeedRandom(*o.seed);
-  } else {
-    SeedRandom(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-  }
-  SetRandomConstant(o.rngConstant);
+  // The results the session claims; a hill record or a top-ten season
+  // keeps the session's replay in the game directory.
+  std::vector<std::string> claimed;
+  KeptReplays kept(gameDir);
+  SetTraceListener([&](std::string_view event, const std::string& json) {
+    if (!IsClaimedEvent(event)) return;
+    claimed.push_back(json);
+    if (!Session().Active()) return;
+    Session().Claim(json);
+    if (event == "jump" && JsonField(json, "record") == "true" && JsonField(json, "practice") == "false") {
+      char what[32];
+      std::snprintf(what, sizeof what, "record-hill%02d", std::atoi(JsonField(json, "hill").value_or("0").c_str()));
+      kept.Keep(what, Session().Text());
+    } else if (event == "topten") {
+      kept.Keep("topten", Session().Text());
+    }
+  });
 
   ProgramExit exit{0, ExitKind::Normal};
   try {
@@ -131,8 +174,9 @@ int Run(int argc, char** argv) {
   } catch (const ProgramExit& e) {
     exit = e;
   }
-  // Closing the window once the save file has been read saves it, as choice 5 would.
-  if (exit.kind == ExitKind::WindowClosed && SaveFileWasRead()) {
+  // Closing the window once the save file has been read saves it, as choice
+  // 5 would; a replay saves nothing.
+  if (exit.kind == ExitKind::WindowClosed && SaveFileWasRead() && !o.replay) {
     try {
       WriteSaveFile();
       exit.status = 0;
@@ -144,7 +188,21 @@ int Run(int argc, char** argv) {
   CloseGraphics();            // an input-exhausted end leaves the graphics screen for its snapshot
   if (exit.kind == ExitKind::InputExhausted) std::fputs("input exhausted\n", stderr);
   exit.status = EndTrace(exit.status);
+  SetTraceListener({});
   SetHost(nullptr);
+
+  if (Session().Active()) {
+    const std::string replay = Session().Text();
+    if (o.record)
+      if (const auto problem = WriteFileWhole(*o.record, replay))
+        std::fprintf(stderr, "hoplaus: %s\n", problem->c_str());
+    kept.Rewrite(replay);
+    Session().Stop();
+  }
+  if (o.verify) {
+    std::fflush(stdout);
+    return ReportVerification(o.replay->claims, claimed, stdout) ? 0 : 1;
+  }
 
   // The last text screen stays behind, as at a DOS prompt.
   std::fputs(FinalTextScreenLines().c_str(), stdout);

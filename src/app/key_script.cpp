@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/cp437.h"
+#include "pc/exit.h"
 
 namespace hop {
 
@@ -26,6 +27,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"f3", Scan(kScanF1 + 2)},   {"f4", Scan(kScanF1 + 3)},      {"f5", Scan(kScanF1 + 4)},
     {"f6", Scan(kScanF1 + 5)},   {"f7", Scan(kScanF1 + 6)},      {"f8", Scan(kScanF1 + 7)},
     {"f9", Scan(kScanF1 + 8)},   {"f10", Scan(kScanF1 + 9)},
+    {"hash", {'#', 0}},
 };
 
 // The first malformed UTF-8 sequence: its character offset and byte position.
@@ -125,6 +127,18 @@ KeyScriptParse ParseKeyScript(std::string_view utf8) {
   const std::size_t n = utf8.size();
   for (Cursor i; i.byte < n;) {
     const char32_t c = CharAt(utf8, i);
+    // A line that starts with # is a comment (a replay's header and claims).
+    if (c == '#' && (i.byte == 0 || utf8[i.byte - 1] == '\n')) {
+      std::size_t end = utf8.find('\n', i.byte);
+      if (end == std::string_view::npos) end = n;
+      std::size_t textEnd = end;
+      if (textEnd > i.byte + 1 && utf8[textEnd - 1] == '\r') --textEnd;
+      result.script.comments.emplace_back(utf8.substr(i.byte + 1, textEnd - i.byte - 1));
+      Cursor next = i;
+      while (next.byte < n && utf8[next.byte] != '\n') next = Next(utf8, next);
+      i = next.byte < n ? Next(utf8, next) : next;
+      continue;
+    }
     if (c == '\n') {
       i = Next(utf8, i);
       continue;
@@ -151,10 +165,13 @@ KeyScriptParse ParseKeyScript(std::string_view utf8) {
     if (close.byte >= n || CharAt(utf8, close) != '>') return fail(i, close, "unclosed <");
     const std::string name = Lower(text(Next(utf8, i), close));
     const Cursor end = Next(utf8, close);
-    if (name == "break") {
+    if (name == "break" || name == "close") {
       ScriptKey k;
-      k.isBreak = true;
+      k.isBreak = name == "break";
+      k.isClose = name == "close";
       add(k);
+    } else if (auto scan = TimingNumber(name, "scan"); scan && *scan >= 1 && *scan <= 255) {
+      add(ScriptKey{Key{0, static_cast<std::uint8_t>(*scan)}});
     } else if (auto w = TimingNumber(name, "wait"), a = TimingNumber(name, "at"); w || a) {
       if (timing) return fail(i, end, "a second wait or at before one key");
       ScriptKey t;
@@ -195,8 +212,30 @@ std::optional<std::int64_t> KeyScriptPlayer::DueRetrace() const {
   return std::nullopt;
 }
 
-void KeyScriptPlayer::Type(const ScriptKey& k) {
+std::string KeyToken(const ScriptKey& k) {
+  if (k.isBreak) return "<Break>";
+  if (k.isClose) return "<Close>";
+  for (const NamedKey& named : kNamedKeys)
+    if (named.key.ch == k.key.ch && named.key.scan == k.key.scan &&
+        (k.key.ch == 0 || k.key.ch < 33 || k.key.ch == '<' || k.key.ch == '#')) {
+      std::string token(1, '<');
+      token.append(named.name);
+      if (named.name != "lt") token[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(token[1])));
+      token.push_back('>');
+      return token;
+    }
+  if (k.key.ch == 0) return "<scan " + std::to_string(k.key.scan) + ">";
+  if (k.key.ch < 32 || k.key.ch == 127) return std::string(1, static_cast<char>(k.key.ch));
+  return Cp437ToUtf8(std::string(1, static_cast<char>(k.key.ch)));
+}
+
+void KeyScriptPlayer::Type(const ScriptKey& k, std::int64_t now) {
   ++next_;
+  RecordTypedKey(k, now);
+  if (k.isClose) {
+    ++taken_;
+    ExitProgram(0, ExitKind::WindowClosed);
+  }
   if (k.isBreak) {
     ++taken_;  // Ctrl-Break never enters the buffer
     TypeBreak();
@@ -209,7 +248,7 @@ void KeyScriptPlayer::TypeDueKeys(std::int64_t now) {
   for (;;) {
     const auto due = DueRetrace();
     if (!due || *due > now) return;
-    Type(script_.keys[next_]);
+    Type(script_.keys[next_], now);
   }
 }
 
@@ -226,9 +265,9 @@ std::optional<std::int64_t> KeyScriptPlayer::NextKeyRetrace(std::int64_t now) co
   return std::max(*due, now + 1);
 }
 
-bool KeyScriptPlayer::TypeNextKey() {
+bool KeyScriptPlayer::TypeNextKey(std::int64_t now) {
   if (Exhausted()) return false;
-  Type(script_.keys[next_]);
+  Type(script_.keys[next_], now);
   return true;
 }
 

@@ -15,6 +15,11 @@
 //     count has reached N.
 // Keys are typed in script order: a key is never typed before the ones
 // before it.
+//
+// A line whose first character is `#` is a comment: the parser keeps its
+// text (a replay's header and claims are comments) and types nothing.
+// `<Close>` stands for closing the window: typed, it ends the program as a
+// window close does.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,6 +35,7 @@ struct ScriptKey {
   enum class Timing : std::uint8_t { Plain, Wait, At };
   Key key;               // ch, or 0 and scan for a two-byte key
   bool isBreak = false;  // <Break>: Ctrl-Break instead of a key
+  bool isClose = false;  // <Close>: the window closed instead of a key
   Timing timing = Timing::Plain;
   std::int64_t retraces = 0;  // N of <wait N> or <at N>
 };
@@ -43,7 +49,18 @@ constexpr std::size_t kMaxKeyScriptBytes = 1024 * 1024;
 
 struct KeyScript {
   std::vector<ScriptKey> keys;
+  // The comment lines, without their `#` and line end, in order.
+  std::vector<std::string> comments;
 };
+
+// The token that types `key` in a script (`a`, `<Enter>`, `<lt>`, `<scan 15>`,
+// `<Break>`, `<Close>`), without its timing.
+std::string KeyToken(const ScriptKey& key);
+
+// Every key a host types into the console (from a script or the live
+// keyboard), with the retrace of the game's clock it was typed in: the
+// session's recording (app/replay.h) keeps them.
+void RecordTypedKey(const ScriptKey& key, std::int64_t retrace);
 
 struct KeyScriptError {
   std::string token;       // the offending token as written (UTF-8)
@@ -84,13 +101,13 @@ class KeyScriptPlayer {
   // happen with an empty buffer).
   std::optional<std::int64_t> NextKeyRetrace(std::int64_t now) const;
   // Types the next key whatever its timing (the blocking wait has reached
-  // NextKeyRetrace). False when the script is used up.
-  bool TypeNextKey();
+  // NextKeyRetrace, retrace `now`). False when the script is used up.
+  bool TypeNextKey(std::int64_t now);
 
  private:
   // The retrace at which key `next_` becomes due as a timed key, if it can.
   std::optional<std::int64_t> DueRetrace() const;
-  void Type(const ScriptKey& k);
+  void Type(const ScriptKey& k, std::int64_t now);
 
   KeyScript script_;
   std::size_t next_ = 0;      // the next key to type

@@ -41,6 +41,7 @@ std::string OneLine(std::string message) {
 std::string UsageText() {
   return "usage: hoplaus [--dir DIR] [--headless] [--keys SCRIPT | --keys-file FILE]\n"
          "               [--seed N] [--rng-constant V] [--dump-dir DIR] [--trace FILE]\n"
+         "               [--record FILE | --replay FILE | --verify FILE]\n"
          "               [--fullscreen] [--scale N]\n"
          "\n"
          "  --dir DIR          the game directory (topten.ski, sini.txt, screen00.pcx ...);\n"
@@ -52,6 +53,10 @@ std::string UsageText() {
          "  --rng-constant V   testing aid: every Random(N) gives min(V, N - 1)\n"
          "  --dump-dir DIR     headless: screen snapshots and index.tsv\n"
          "  --trace FILE       one JSON object per line for the game's events\n"
+         "  --record FILE      write a replay of the session to FILE\n"
+         "  --replay FILE      play a replay (on a scratch copy of the game directory)\n"
+         "  --verify FILE      replay headless, print each jump and the season's result;\n"
+         "                     status 0 when it gives what the replay claims\n"
          "  --fullscreen       the window: start in full screen (Alt+Enter switches)\n"
          "  --scale N          the window: enlarge by whole pixels, N times (1-16), black borders;\n"
          "                     default: fill the window, sharp\n"
@@ -96,8 +101,8 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
     };
     static const std::set<std::string> kFlags = {"--headless", "--help", "--version", "--fullscreen"};
     static const std::set<std::string> kWithValue = {"--dir",      "--keys",         "--keys-file", "--seed",
-                                                     "--dump-dir", "--rng-constant", "--trace",
-                                                     "--scale"};
+                                                     "--dump-dir", "--rng-constant", "--trace",     "--scale",
+                                                     "--record",   "--replay",       "--verify"};
     if (kFlags.count(name)) {
       if (value) return fail("option " + name + " takes no argument");
     } else if (kWithValue.count(name)) {
@@ -126,6 +131,13 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
       o.dumpDir = *value;
     else if (name == "--trace")
       o.trace = *value;
+    else if (name == "--record")
+      o.record = *value;
+    else if (name == "--replay" || name == "--verify") {
+      if (o.replayFile) return fail("--replay and --verify given together");
+      o.replayFile = *value;
+      o.verify = name == "--verify";
+    }
     else if (name == "--seed") {
       o.seed = ParseUnsigned<std::uint64_t>(*value);
       if (!o.seed) return fail("--seed needs an unsigned integer, not \"" + *value + "\"");
@@ -152,6 +164,34 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.help || o.version) return r;
+  if (o.replayFile) {
+    // Everything that decides the play comes from the replay.
+    const char* mode = o.verify ? "--verify" : "--replay";
+    for (const char* other : {"--keys", "--keys-file", "--seed", "--rng-constant", "--record"})
+      if (seen.count(other)) {
+        r.error = std::string(mode) + " and " + other + " given together";
+        return r;
+      }
+    if (o.verify && (o.headless || o.dumpDir)) {
+      r.error = std::string("--verify and ") + (o.headless ? "--headless" : "--dump-dir") + " given together";
+      return r;
+    }
+    // A replay is a key script with its header and claims: a few kilobytes
+    // more than the keys.
+    const FileRead in = ReadRegularFile(*o.replayFile, 2 * kMaxKeyScriptBytes, /*cutAtLimit=*/false);
+    if (in.result != FileRead::Result::Ok) {
+      r.error = in.result == FileRead::Result::TooLarge ? "the replay " + o.replayFile->string() + " is too large"
+                                                        : "cannot read the replay " + o.replayFile->string();
+      return r;
+    }
+    ReplayParse replay = ParseReplay(in.bytes);
+    if (replay.error) {
+      r.error = o.replayFile->string() + ": " + *replay.error;
+      return r;
+    }
+    o.replay = std::move(replay.replay);
+    if (o.verify) o.headless = true;
+  }
   if (o.dumpDir && !o.headless) {
     r.error = "--dump-dir needs --headless";
     return r;

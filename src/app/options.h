@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/key_script.h"
+#include "app/replay.h"
 
 namespace hop {
 
@@ -18,6 +19,11 @@ struct Options {
   std::optional<std::uint32_t> rngConstant;
   std::optional<std::filesystem::path> dumpDir;
   std::optional<std::filesystem::path> trace;
+  std::optional<std::filesystem::path> record;  // --record FILE
+  // --replay FILE or --verify FILE (which also sets headless), read and parsed.
+  std::optional<std::filesystem::path> replayFile;
+  std::optional<Replay> replay;
+  bool verify = false;
   // The window: start in full screen; whole-pixel scaling by this number.
   bool fullscreen = false;
   std::optional<int> scale;

@@ -9,6 +9,7 @@ namespace hop {
 namespace {
 std::FILE* gTrace = nullptr;
 bool gTraceFailed = false;  // a write did not reach the file
+TraceListener gListener;
 
 void AppendJsonString(std::string& out, std::string_view utf8) {
   out.push_back('"');
@@ -48,9 +49,11 @@ bool CloseTrace() {
   return ok;
 }
 
-bool TraceEnabled() { return gTrace != nullptr; }
+bool TraceEnabled() { return gTrace != nullptr || gListener; }
 
-TraceEvent::TraceEvent(std::string_view event) {
+void SetTraceListener(TraceListener listener) { gListener = std::move(listener); }
+
+TraceEvent::TraceEvent(std::string_view event) : event_(event) {
   json_ = "{\"event\":";
   AppendJsonString(json_, event);
 }
@@ -97,6 +100,7 @@ TraceEvent& TraceEvent::Add(std::string_view key, const std::vector<long>& value
 }
 
 void TraceEvent::Write() {
+  if (gListener) gListener(event_, json_ + "}");
   if (!gTrace) return;
   if (std::fputs(json_.c_str(), gTrace) < 0 || std::fputs("}\n", gTrace) < 0 || std::fflush(gTrace) != 0)
     gTraceFailed = true;

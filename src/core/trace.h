@@ -4,6 +4,7 @@
 // exit). Nothing is written unless a trace file was opened.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -14,7 +15,14 @@ namespace hop {
 bool OpenTrace(const std::filesystem::path& file);
 // Closes the trace; false when a line of it could not be written.
 bool CloseTrace();
+// True when events go anywhere: a trace file or a listener.
 bool TraceEnabled();
+
+// Every event written is also handed, as its JSON line (without the line
+// end), to the listener when one is set: the session's recording keeps the
+// results it claims this way. An empty function removes it.
+using TraceListener = std::function<void(std::string_view event, const std::string& json)>;
+void SetTraceListener(TraceListener listener);
 
 // Builds one event: Json("jump").Add("player", 1).Add("name", name437)...
 class TraceEvent {
@@ -33,6 +41,7 @@ class TraceEvent {
 
  private:
   void Key(std::string_view key);
+  std::string event_;
   std::string json_;
 };
 

@@ -1,6 +1,7 @@
 #include "cup/top_ten.h"
 
 #include "core/cp437.h"
+#include "core/trace.h"
 #include "game/cup_state.h"
 #include "game/game_data.h"
 #include "game/helpers.h"
@@ -18,6 +19,13 @@ void EnterTopTen() {
       if (TopTen[e].Points < total) {
         for (int k = kTopTenEntries; k > e; --k) TopTen[k] = TopTen[k - 1];
         TopTen[e] = TopTenEntry{Roster[jumper], PlayerRank[p], total};
+        TraceEvent("topten")
+            .Add("player", p)
+            .AddText("name", Roster[jumper])
+            .Add("entry", e)
+            .Add("place", static_cast<int>(PlayerRank[p]))
+            .Add("points", static_cast<int>(total))
+            .Write();
         ShowTopTen(p);
         break;
       }

@@ -26,7 +26,9 @@ std::string Describe(const KeyScript& s) {
     if (!out.empty()) out += ' ';
     if (k.timing == ScriptKey::Timing::Wait) out += "w" + std::to_string(k.retraces) + ":";
     if (k.timing == ScriptKey::Timing::At) out += "a" + std::to_string(k.retraces) + ":";
-    out += k.isBreak ? std::string("brk") : std::to_string(k.key.ch) + "/" + std::to_string(k.key.scan);
+    out += k.isBreak   ? std::string("brk")
+           : k.isClose ? std::string("close")
+                       : std::to_string(k.key.ch) + "/" + std::to_string(k.key.scan);
   }
   return out;
 }
@@ -45,6 +47,9 @@ TEST(KeyScript, ParsesCharactersNamesAndTimings) {
       {"a\nb\r\nc", "97/0 98/0 99/0"},
       {"<wait 5>a<at 100><Up><WAIT 0>b", "w5:97/0 a100:0/72 w0:98/0"},
       {"<Break>", "brk"},
+      {"<Close><scan 15><hash>", "close 0/15 35/0"},
+      // A line that begins with # is a comment; a # anywhere else types itself.
+      {"# a comment <Enter>\na#<Esc>\r\n#\n#another\r\nb", "97/0 35/0 27/0 98/0"},
       {">", "62/0"},
       {"", ""},
   };
@@ -72,6 +77,8 @@ TEST(KeyScript, ErrorsNameTheTokenAndItsCharacterOffset) {
       {"<at 1><wait 2>a", "<wait 2>", 6},
       {"< Enter>", "< Enter>", 0},
       {"a\xff", "\\xff", 1},
+      {"<scan 0>", "<scan 0>", 0},
+      {"<scan 256>", "<scan 256>", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -83,6 +90,30 @@ TEST(KeyScript, ErrorsNameTheTokenAndItsCharacterOffset) {
     EXPECT_NE(message.find(c.token), std::string::npos) << message;
     EXPECT_NE(message.find(std::to_string(c.offset)), std::string::npos) << message;
     EXPECT_EQ(message.find('\n'), std::string::npos);
+  }
+}
+
+TEST(KeyScript, KeepsItsCommentsAndWritesEveryKeyAsATokenItReadsBack) {
+  const KeyScriptParse p = ParseKeyScript("#one\nx\n# two\r\n");
+  EXPECT_EQ(p.script.comments, (std::vector<std::string>{"one", " two"}));
+
+  std::string script;
+  std::vector<ScriptKey> keys;
+  for (int ch = 1; ch < 256; ++ch)
+    if (ch != '\n') keys.push_back(ScriptKey{Key{static_cast<std::uint8_t>(ch), 0}});
+  for (int scan : {15, 59, 72, 83, 200}) keys.push_back(ScriptKey{Key{0, static_cast<std::uint8_t>(scan)}});
+  keys.push_back(ScriptKey{{}, true, false});
+  keys.push_back(ScriptKey{{}, false, true});
+  for (const ScriptKey& k : keys) script += "\n" + KeyToken(k);  // each at a line's start
+  const KeyScriptParse back = ParseKeyScript(script);
+  ASSERT_FALSE(back.error) << back.error->Message();
+  ASSERT_EQ(back.script.keys.size(), keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    SCOPED_TRACE(KeyToken(keys[i]));
+    EXPECT_EQ(back.script.keys[i].key.ch, keys[i].key.ch);
+    EXPECT_EQ(back.script.keys[i].key.scan, keys[i].key.scan);
+    EXPECT_EQ(back.script.keys[i].isBreak, keys[i].isBreak);
+    EXPECT_EQ(back.script.keys[i].isClose, keys[i].isClose);
   }
 }
 
@@ -191,6 +222,18 @@ TEST_F(ScriptedGame, AUsedUpScriptEndsTheProgramWithStatus3) {
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.status, 3);
     EXPECT_EQ(e.kind, ExitKind::InputExhausted);
+  }
+}
+
+TEST_F(ScriptedGame, CloseEndsTheProgramAsClosingTheWindowDoes) {
+  Start("a<at 5><Close>");
+  EXPECT_EQ(TakeKey(), 'a');
+  try {
+    PollFrames(10);
+    FAIL() << "the program went on";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.kind, ExitKind::WindowClosed);
+    EXPECT_EQ(host_->RetraceCount(), 5);
   }
 }
 

@@ -194,6 +194,21 @@ TEST_F(SeasonProgramTest, AWholeSeasonEndsInTheMainMenuAfterFinalStandingsStatis
             (std::vector<std::string>{"Pekka Pemmari", "1", "450"}));
   EXPECT_EQ(std::vector<std::string>(saved.begin() + 3, saved.begin() + 30),
             std::vector<std::string>(saveFile_.begin(), saveFile_.begin() + 27));
+
+  // The season in the top ten keeps its replay, which gives it again.
+  std::vector<std::filesystem::path> kept;
+  for (const auto& e : std::filesystem::directory_iterator(dir_ / "replays")) kept.push_back(e.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(kept[0].filename().string().starts_with("topten-")) << kept[0];
+  const std::string verify = std::string("'") + HOPLAUS_BINARY + "' --dir '" + dir_.string() + "' --verify '" +
+                             kept[0].string() + "' > '" + (dir_ / "verify.txt").string() + "' 2>&1";
+  const int status = std::system(verify.c_str());
+  const auto report = Lines(dir_ / "verify.txt");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(report.size(), 33u);  // 30 jumps, the top ten, the season, the verdict
+  EXPECT_EQ(report[30], "top ten: Pekka Pemmari enters at 1 with 450 points");
+  EXPECT_EQ(report[31], "season: after competition 15: Pekka Pemmari 1. with 450 points");
+  EXPECT_TRUE(report[32].starts_with("verified: ")) << report[32];
 }
 
 TEST_F(SeasonProgramTest, EscAndKAfterCompetitionThreeEndTheSeasonWithItsStandings) {

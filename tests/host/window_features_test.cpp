@@ -227,11 +227,18 @@ TEST_F(WindowFeaturesTest, AControllerTypesTheGamesKeys) {
   SDL_Joystick* pad = SDL_JoystickOpen(index);
   ASSERT_TRUE(pad) << SDL_GetError();
   host_->PollKeys();  // plugged in
+  // Keys reach the buffer where the game looks at the keyboard in a retrace
+  // of its clock after they came.
+  const auto look = [&] {
+    host_->Pause(15);
+    host_->PollKeys();
+  };
   const auto press = [&](int button) {
     SDL_JoystickSetVirtualButton(pad, button, 1);
     host_->PollKeys();
     SDL_JoystickSetVirtualButton(pad, button, 0);
     host_->PollKeys();
+    look();
   };
   const struct {
     SDL_GameControllerButton button;
@@ -273,6 +280,7 @@ TEST_F(WindowFeaturesTest, AControllerTypesTheGamesKeys) {
     host_->PollKeys();
     SDL_JoystickSetVirtualAxis(pad, s.axis, 0);
     host_->PollKeys();
+    look();
     if (s.scan < 0) {
       EXPECT_TRUE(Console().keys.empty());
       continue;
@@ -286,12 +294,13 @@ TEST_F(WindowFeaturesTest, AControllerTypesTheGamesKeys) {
   host_->SetKeyRepeat(20, 100);
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
   host_->PollKeys();
-  host_->Pause(100);
+  for (int i = 0; i < 7; ++i) look();
   EXPECT_GE(Console().keys.size(), 5u);
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
   host_->PollKeys();
+  look();
   Console().keys.clear();
-  host_->Pause(60);
+  for (int i = 0; i < 4; ++i) look();
   EXPECT_TRUE(Console().keys.empty());
 
   // Unplugged, and plugged in again.

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/replay.h"
+#include "host/headless/headless_host.h"
 #include "pc/console/console.h"
 #include "pc/vga/vga.h"
 
@@ -150,6 +152,7 @@ TEST_F(WindowHostTest, CtrlCAndCtrlBreakAreCtrlBreak) {
   for (SDL_Scancode s : {SDL_SCANCODE_C, SDL_SCANCODE_PAUSE}) {
     Console().breakPending = false;
     PushKeyDown(s, s == SDL_SCANCODE_C ? SDLK_c : SDLK_PAUSE, KMOD_LCTRL);
+    host_->Pause(20);  // keys come in the game's first look in a retrace
     host_->PollKeys();
     EXPECT_TRUE(Console().breakPending) << s;
     EXPECT_TRUE(TakeBuffer().empty());
@@ -170,12 +173,14 @@ TEST_F(WindowHostTest, AHeldKeyRepeatsUntilLetGo) {
   PushTypedKey(SDL_SCANCODE_Z, SDLK_z, "z");
   host_->PollKeys();  // pressed now
   host_->Pause(300);
+  host_->PollKeys();
   EXPECT_EQ(15u, Console().keys.size());
   for (const Key& k : Console().keys) EXPECT_EQ('z', k.ch);
   PushKeyUp(SDL_SCANCODE_Z, SDLK_z);
   host_->PollKeys();
   TakeBuffer();
   host_->Pause(100);
+  host_->PollKeys();
   EXPECT_TRUE(TakeBuffer().empty());
 }
 
@@ -272,6 +277,116 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheErrorMessage) {
   e.type = SDL_QUIT;
   SDL_PushEvent(&e);
   host_->ProgramEnding(ProgramExit{1, ExitKind::Error});  // returns, throws nothing
+}
+
+// A frame loop that falls behind: each frame takes longer than two
+// retraces of real time. Frame f waits twice for the retrace, then looks at
+// the keyboard; returns the frame in which a key came (taken), or -1.
+int SlowFrames(int frames, int delayMs = 30, std::int64_t* retrace = nullptr) {
+  for (int f = 0; f < frames; ++f) {
+    WaitRetrace();
+    if (delayMs > 0) SDL_Delay(delayMs);
+    WaitRetrace();
+    if (KeyWaiting()) {
+      if (retrace) *retrace = CurrentHost().RetraceCount();
+      while (KeyWaiting()) TakeKey();
+      return f;
+    }
+  }
+  return -1;
+}
+
+// A script in the window runs on the game's clock: a slow machine shows the
+// frames late, but every key comes in the frame it would come in headless.
+TEST(WindowGameClock, AScriptedKeyComesInItsFrameHoweverLateTheFrames) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  ResetConsoleDevice();
+  ResetVgaDevice();
+  const KeyScript script = ParseKeyScript("<wait 3>a<wait 5>b<at 20>c<at 100000>d").script;
+  // Where each key comes headless: the frame and the retrace.
+  HeadlessHost headless(script, std::nullopt);
+  SetHost(&headless);
+  std::vector<std::int64_t> expected;
+  for (int key = 0; key < 3; ++key) {
+    std::int64_t retrace = -1;
+    expected.push_back(SlowFrames(40, 0, &retrace));
+    expected.push_back(retrace);
+  }
+  EXPECT_EQ(expected, (std::vector<std::int64_t>{3, 3, 4, 8, 11, 20}));
+
+  ResetVgaDevice();
+  auto host = MakeWindowHost(script);
+  if (!host) GTEST_SKIP() << "no SDL video driver to open a window with";
+  SetHost(host.get());
+  Vga().open = true;
+  std::vector<std::int64_t> seen;
+  for (int key = 0; key < 3; ++key) {
+    std::int64_t retrace = -1;
+    seen.push_back(SlowFrames(40, 30, &retrace));
+    seen.push_back(retrace);
+  }
+  EXPECT_EQ(seen, expected);
+  SetHost(nullptr);
+}
+
+// Live keys in the window are recorded by the game's clock kept alongside
+// real time: replayed headless, they come in the same frames.
+TEST(WindowGameClock, LiveKeysAreRecordedByTheGamesClock) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  ResetConsoleDevice();
+  ResetVgaDevice();
+  auto host = MakeWindowHost();
+  if (!host) GTEST_SKIP() << "no SDL video driver to open a window with";
+  SetHost(host.get());
+  host->SetKeyRepeat(60000, 10);
+  Session().Start(ReplayHeader{});
+  Vga().open = true;
+  std::vector<int> live;
+  for (int key = 0; key < 3; ++key) {
+    SlowFrames(2 + key);
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.text[0] = static_cast<char>('x' + key);
+    SDL_PushEvent(&e);
+    live.push_back(SlowFrames(40));
+  }
+  const std::string recorded = Session().Text();
+  Session().Stop();
+  SetHost(nullptr);
+  host.reset();
+  EXPECT_GT(live[0], -1);
+
+  ResetConsoleDevice();
+  ResetVgaDevice();
+  const ReplayParse replay = ParseReplay(recorded);
+  ASSERT_FALSE(replay.error) << *replay.error << "\n" << recorded;
+  ASSERT_EQ(replay.replay.keys.keys.size(), 3u) << recorded;
+  HeadlessHost headless(replay.replay.keys, std::nullopt);
+  SetHost(&headless);
+  std::vector<int> replayed;
+  for (int key = 0; key < 3; ++key) {
+    for (int f = 0; f < 2 + key; ++f) {
+      WaitRetrace();
+      WaitRetrace();
+      KeyWaiting();
+    }
+    int frame = -1;
+    for (int f = 0; f < 40 && frame < 0; ++f) {
+      WaitRetrace();
+      WaitRetrace();
+      if (KeyWaiting()) {
+        while (KeyWaiting()) TakeKey();
+        frame = f;
+      }
+    }
+    replayed.push_back(frame);
+  }
+  SetHost(nullptr);
+  EXPECT_EQ(replayed, live) << recorded;
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ class ScriptedHost : public TestHost {
     if (!at) ExitProgram(3, ExitKind::InputExhausted);
     retrace = *at;
     if (onBlock) onBlock();
-    player.TypeNextKey();
+    player.TypeNextKey(retrace);
     player.TypeDueKeys(retrace);
   }
   void KeyTaken() override {

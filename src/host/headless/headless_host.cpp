@@ -22,18 +22,16 @@ void HeadlessHost::WaitForKey() {
   Snapshot("key");
   const auto at = player_.NextKeyRetrace(RetraceCount());
   if (!at) throw ProgramExit{3, ExitKind::InputExhausted};
-  ticks_ = std::max(ticks_, *at * kTicksPerRetrace);
-  player_.TypeNextKey();
+  clock_.KeyWait(*at);
+  player_.TypeNextKey(RetraceCount());
   player_.TypeDueKeys(RetraceCount());
 }
 
 void HeadlessHost::KeyTaken() { player_.KeyTaken(RetraceCount()); }
 
-void HeadlessHost::WaitUntilRetrace(std::int64_t n) { ticks_ = std::max(ticks_, n * kTicksPerRetrace); }
+void HeadlessHost::WaitUntilRetrace(std::int64_t n) { clock_.WaitUntil(n); }
 
-void HeadlessHost::Pause(int ms) {
-  if (ms > 0) ticks_ += static_cast<std::int64_t>(ms) * kTicksPerMs;
-}
+void HeadlessHost::Pause(int ms) { clock_.Pause(ms); }
 
 void HeadlessHost::ProgramEnding(const ProgramExit&) { Snapshot("exit"); }
 

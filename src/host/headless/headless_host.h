@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/game_clock.h"
 #include "app/key_script.h"
 #include "pc/host.h"
 
@@ -14,10 +15,6 @@ namespace hop {
 
 class HeadlessHost final : public Host {
  public:
-  // The clock's unit: 1/70000 s, so a retrace is 1000 ticks and a
-  // millisecond 70.
-  static constexpr std::int64_t kTicksPerRetrace = 1000;
-  static constexpr std::int64_t kTicksPerMs = 70;
 
   // dumpDir: where snapshots go (created if missing; index.tsv is started
   // anew), or none.
@@ -29,7 +26,7 @@ class HeadlessHost final : public Host {
   // the script used up, throws ProgramExit{3, InputExhausted}.
   void WaitForKey() override;
   void KeyTaken() override;
-  std::int64_t RetraceCount() override { return ticks_ / kTicksPerRetrace; }
+  std::int64_t RetraceCount() override { return clock_.Retrace(); }
   void WaitUntilRetrace(std::int64_t n) override;
   void Pause(int ms) override;
   void Tone(int) override {}
@@ -37,7 +34,7 @@ class HeadlessHost final : public Host {
   // Writes the final snapshot (reason exit).
   void ProgramEnding(const ProgramExit& exit) override;
 
-  std::int64_t Ticks() const { return ticks_; }
+  std::int64_t Ticks() const { return clock_.Ticks(); }
   int SnapshotCount() const { return snapshots_; }
 
  private:
@@ -45,7 +42,7 @@ class HeadlessHost final : public Host {
 
   KeyScriptPlayer player_;
   std::optional<std::filesystem::path> dumpDir_;
-  std::int64_t ticks_ = 0;
+  GameClock clock_;
   int snapshots_ = 0;
   bool dumpFailed_ = false;
 };

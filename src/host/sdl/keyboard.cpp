@@ -6,9 +6,6 @@ namespace hop {
 
 namespace {
 
-// The BIOS keyboard buffer's size.
-constexpr std::size_t kKeyBufferSize = 15;
-
 // The cursor pad, and the keypad keys that stand for it without Num Lock
 // (with Num Lock they type digits), with their scan codes.
 struct CursorKey {
@@ -116,7 +113,7 @@ KeyPress::Action Keyboard::KeyDown(const SDL_KeyboardEvent& event, Clock::time_p
       break;
     case KeyPress::Action::Break:
       held_.reset();
-      TypeBreak();
+      typed_.push_back(ScriptKey{{}, true, false});
       break;
     default: held_.reset(); break;
   }
@@ -142,9 +139,12 @@ void Keyboard::Text(const char* utf8) {
   }
 }
 
-void Keyboard::Deliver(Key key) {
-  if (Console().keys.size() >= kKeyBufferSize) return;
-  TypeKey(key);
+void Keyboard::Deliver(Key key) { typed_.push_back(ScriptKey{key}); }
+
+std::deque<ScriptKey> Keyboard::TakeTyped() {
+  std::deque<ScriptKey> keys;
+  keys.swap(typed_);
+  return keys;
 }
 
 void Keyboard::TypeRepeats(Clock::time_point now) {

@@ -11,10 +11,12 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "app/key_script.h"
 #include "pc/console/console.h"
 
 namespace hop {
@@ -41,7 +43,9 @@ KeyPress TranslateKeyDown(const SDL_Keysym& key);
 std::vector<Key> TranslateText(std::string_view utf8);
 bool IsModifier(SDL_Scancode s);
 
-// Delivers keys into the console's keyboard buffer and repeats the one held.
+// Collects the keys typed (and Ctrl-Break) and repeats the one held; the
+// host types them into the console's buffer where the game next looks at
+// the keyboard (a key that finds the buffer full is dropped then).
 class Keyboard {
  public:
   using Clock = std::chrono::steady_clock;
@@ -67,8 +71,13 @@ class Keyboard {
   // When the held key repeats next; max() when nothing repeats.
   Clock::time_point NextRepeat() const;
 
+  // The keys typed since the last call, in order, Ctrl-Break among them.
+  std::deque<ScriptKey> TakeTyped();
+
  private:
-  static void Deliver(Key key);
+  void Deliver(Key key);
+
+  std::deque<ScriptKey> typed_;
 
   struct HeldKey {
     int source;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "host/sdl/gamepad.h"
+#include "app/game_clock.h"
 #include "host/sdl/keyboard.h"
 #include "host/sdl/pace_report.h"
 #include "host/sdl/quiet_stderr.h"
@@ -39,14 +41,19 @@ constexpr auto kBlinkPhase = milliseconds(270);
 constexpr std::int64_t kPresentAtLeastEvery = 4;
 // A blocking wait wakes at least this often even with nothing to do.
 constexpr auto kLongestSleep = milliseconds(1000);
+// The BIOS keyboard buffer's size.
+constexpr std::size_t kKeyBufferSize = 15;
 
 class WindowHost final : public Host {
  public:
-  WindowHost(std::unique_ptr<WindowVideo> video, KeyScript script,
+  WindowHost(std::unique_ptr<WindowVideo> video, KeyScript script, bool replay,
              std::optional<std::filesystem::path> settingsFile, WindowSettings loaded)
       : video_(std::move(video)),
+        replay_(replay),
+        onGameClock_(replay || !script.keys.empty()),
         player_(std::move(script)),
         start_(Clock::now()),
+        anchorAt_(start_),
         settingsFile_(std::move(settingsFile)),
         savedSettings_(loaded) {
     speaker_.emplace();
@@ -61,31 +68,46 @@ class WindowHost final : public Host {
   }
 
   void PollKeys() override {
-    if (closed_) return;
-    PumpEvents();
-    const auto now = Clock::now();
-    keyboard_.TypeRepeats(now);
-    player_.TypeDueKeys(RetraceAt(now));
-    if (RetraceAt(now) - presentedAt_ >= kPresentAtLeastEvery && !HalfDrawn()) Present();
+    if (!closed_) {
+      PumpEvents();
+      keyboard_.TypeRepeats(Clock::now());
+    }
+    KeysDue();
+    if (!closed_ && RetraceCount() - presentedAt_ >= kPresentAtLeastEvery && !HalfDrawn()) Present();
   }
 
   void WaitForKey() override {
-    if (closed_) ExitProgram(0, ExitKind::WindowClosed);
-    pace_.Stopped();
-    Present();
-    const std::int64_t blockedAt = RetraceCount();
+    if (!closed_) {
+      pace_.Stopped();
+      Present();
+    }
+    const std::int64_t blockedAt = clock_.Retrace();
+    const std::int64_t blockedAtReal = RetraceAt(Clock::now());
     for (;;) {
-      PumpEvents();
+      if (!closed_) PumpEvents();
       const auto now = Clock::now();
       keyboard_.TypeRepeats(now);
-      // A scripted key the game waits for: typed in the retrace after it blocked.
+      CollectTyped();
       Clock::time_point scriptAt = kNever;
-      if (const auto due = player_.NextKeyRetrace(blockedAt)) {
-        if (RetraceAt(now) >= *due) {
-          player_.TypeNextKey();
+      if (!pending_.empty()) {
+        // Live keys: typed in the retrace of the game's clock that real time
+        // has reached since the game blocked (at least the next one).
+        clock_.KeyWait(blockedAt + RetraceAt(now) - blockedAtReal);
+        KeysDue();
+      } else if (const auto due = player_.NextKeyRetrace(blockedAt)) {
+        // A scripted key: typed when the game's clock, paced by real time,
+        // reaches its retrace.
+        const auto at = Deadline(*due * GameClock::kTicksPerRetrace);
+        if (now >= at) {
+          clock_.KeyWait(*due);
+          player_.TypeNextKey(clock_.Retrace());
+          KeysDue();
         } else {
-          scriptAt = TimeOfRetrace(*due);
+          scriptAt = at;
         }
+      } else if (closed_) {
+        pending_.push_back(CloseKey());
+        continue;
       }
       if (!Console().keys.empty() || Console().breakPending) return;
       PresentIfBlinkChanged(now);
@@ -93,35 +115,42 @@ class WindowHost final : public Host {
     }
   }
 
-  void KeyTaken() override { player_.KeyTaken(RetraceCount()); }
+  void KeyTaken() override { player_.KeyTaken(clock_.Retrace()); }
 
-  std::int64_t RetraceCount() override { return RetraceAt(Clock::now()); }
+  // While a script is being typed (and all through a replay) the game runs
+  // on the game's own clock, which real time paces but which never skips a
+  // retrace; afterwards on real time, the game's clock kept alongside.
+  std::int64_t RetraceCount() override { return onGameClock_ ? clock_.Retrace() : RetraceAt(Clock::now()); }
 
   void WaitUntilRetrace(std::int64_t n) override {
-    if (closed_) return;
-    const auto at = TimeOfRetrace(n);
-    for (;;) {
-      PumpEvents();
-      const auto now = Clock::now();
-      keyboard_.TypeRepeats(now);
-      if (now >= at) break;
-      Sleep(std::min(at, keyboard_.NextRepeat()));
+    if (!closed_) {
+      const auto at = onGameClock_ ? Deadline(n * GameClock::kTicksPerRetrace) : TimeOfRetrace(n);
+      for (;;) {
+        PumpEvents();
+        const auto now = Clock::now();
+        keyboard_.TypeRepeats(now);
+        if (now >= at || closed_) break;
+        Sleep(std::min(at, keyboard_.NextRepeat()));
+      }
     }
-    if (!Vga().open) Present();  // graphics frames are shown as they begin
+    if (onGameClock_) clock_.WaitUntil(n);
+    if (!Vga().open && !closed_) Present();  // graphics frames are shown as they begin
   }
 
   // A frame is shown whole as it begins, if a retrace has begun since the
   // picture was last shown: as the retrace begins when the game keeps up,
   // at once when it has fallen behind.
   void RetraceServed(bool frameStart) override {
+    if (!onGameClock_) clock_.RetraceServed();
     frameBegun_ = frameStart;
     if (frameStart && !closed_ && RetraceCount() > presentedAt_) ShowFrame();
   }
 
   void Pause(int ms) override {
+    clock_.Pause(ms);
     if (closed_) return;
     auto now = Clock::now();
-    const auto until = now + milliseconds(ms);
+    const auto until = onGameClock_ ? Deadline(clock_.Ticks()) : now + milliseconds(ms);
     // In text mode the screen is whole now. In graphics a pause long enough
     // to be seen shows the picture when the next retrace begins, unless it
     // comes in the middle of a frame (a beep between erasing and drawing).
@@ -139,7 +168,7 @@ class WindowHost final : public Host {
         Present();
         showAt = kNever;
       }
-      if (now >= until) return;
+      if (now >= until || closed_) return;
       PresentIfBlinkChanged(now);
       Sleep(std::min({until, NextBlinkChange(now), keyboard_.NextRepeat(), showAt}));
     }
@@ -171,6 +200,21 @@ class WindowHost final : public Host {
     if (n > std::numeric_limits<std::int64_t>::max() / 1000000000 - 1) return kNever;
     // Rounded up, so that at this time retrace n has surely begun.
     return start_ + std::chrono::nanoseconds((n * 1000000000 + kRetracesPerSecond - 1) / kRetracesPerSecond);
+  }
+
+  // The real time at which the game's clock, paced by real time, reaches
+  // `ticks`. A game that has fallen more than a retrace behind is not made
+  // to catch up: its late frame shows late, and the pace starts again there.
+  Clock::time_point Deadline(std::int64_t ticks) {
+    constexpr std::int64_t kTicksPerSecond = kRetracesPerSecond * GameClock::kTicksPerRetrace;
+    const auto at = anchorAt_ + std::chrono::nanoseconds((ticks - anchorTicks_) * 1000000000 / kTicksPerSecond);
+    const auto now = Clock::now();
+    if (now - at > std::chrono::nanoseconds(1000000000 / kRetracesPerSecond)) {
+      anchorAt_ = now;
+      anchorTicks_ = ticks;
+      return now;
+    }
+    return at;
   }
 
   // Blocks until `until` or an event, whichever comes first, and handles the
@@ -253,7 +297,7 @@ class WindowHost final : public Host {
   void Present() {
     if (closed_) return;
     const auto now = Clock::now();
-    presentedAt_ = RetraceAt(now);
+    presentedAt_ = RetraceCount();
     presentedBlink_ = BlinkVisible(now);
     const bool cursor = Console().lineInput && !Vga().open && presentedBlink_;
     video_->Show(RenderScreen(presentedBlink_, cursor));
@@ -311,6 +355,8 @@ class WindowHost final : public Host {
             errorDismissed_ = true;
           break;
         }
+        // A replay takes no keys: Esc ends it (and the program) at once.
+        if (replay_ && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) EndReplay();
         switch (keyboard_.KeyDown(e.key, Clock::now())) {
           case KeyPress::Action::FullScreen: video_->ToggleFullScreen(); break;
           case KeyPress::Action::Screenshot:
@@ -332,11 +378,67 @@ class WindowHost final : public Host {
       errorDismissed_ = true;
       return;
     }
-    // The window goes at once; main saves what it must and the host closes.
+    // The window goes at once. A replay ends there; otherwise the game takes
+    // the close as it takes a key (so that a replay of the session ends at
+    // the same point), racing through its waits to its next look at the
+    // keyboard; main saves what it must and the host closes.
     if (video_) video_->Hide();
     closed_ = true;
     keyboard_.LetGo();
+    if (replay_) ExitProgram(0, ExitKind::WindowClosed);
+    pending_.push_back(CloseKey());
+  }
+
+  void EndReplay() {
+    if (video_) video_->Hide();
+    closed_ = true;
     ExitProgram(0, ExitKind::WindowClosed);
+  }
+
+  static ScriptKey CloseKey() {
+    ScriptKey k;
+    k.isClose = true;
+    return k;
+  }
+
+  // The keyboard's keys (and a controller's) wait here for the game's next
+  // look at the keyboard; while a script is typed only Ctrl-Break is kept,
+  // and in a replay Esc ends it.
+  void CollectTyped() {
+    for (const ScriptKey& k : keyboard_.TakeTyped()) {
+      if (replay_ && !k.isBreak && k.key.ch == kKeyEsc) EndReplay();  // a controller's Esc
+      if (!onGameClock_ || k.isBreak) pending_.push_back(k);
+    }
+  }
+
+  // The keys due where the game looks at the keyboard (PollKeys, or a
+  // blocking wait that got its key). Live keys are typed in the first look
+  // of each retrace of the game's clock, each recorded at that retrace: a
+  // replay types them in the same look, wherever it runs.
+  void KeysDue() {
+    CollectTyped();
+    const std::int64_t now = clock_.Retrace();
+    if (now > lookedAt_ && !pending_.empty()) {
+      std::deque<ScriptKey> keys;
+      keys.swap(pending_);
+      for (const ScriptKey& k : keys) {
+        if (!k.isClose && !k.isBreak && Console().keys.size() >= kKeyBufferSize) continue;  // dropped
+        RecordTypedKey(k, now);
+        if (k.isClose) ExitProgram(0, ExitKind::WindowClosed);
+        if (k.isBreak)
+          TypeBreak();
+        else
+          TypeKey(k.key);
+      }
+    }
+    lookedAt_ = now;
+    player_.TypeDueKeys(now);
+    if (onGameClock_ && !replay_ && player_.Exhausted()) {
+      // The script is typed: real time takes over, and the game's clock
+      // follows the retraces the game has been served so far.
+      onGameClock_ = false;
+      clock_.FollowServed(Vga().servedRetrace, Vga().servedCalls);
+    }
   }
 
   // The end of a program that stopped with an error message: the message
@@ -358,8 +460,18 @@ class WindowHost final : public Host {
   std::optional<Gamepads> gamepads_;
   Keyboard keyboard_;
   PaceReport pace_;
+  const bool replay_;
+  bool onGameClock_;
   KeyScriptPlayer player_;
+  // The game's clock: the one the game runs on while a script is typed,
+  // kept alongside real time afterwards; the keys are recorded by it.
+  GameClock clock_;
+  std::deque<ScriptKey> pending_;  // live keys not yet typed
+  std::int64_t lookedAt_ = -1;     // the game clock's retrace when the game last looked
   const Clock::time_point start_;
+  // Pacing the game's clock: retrace ticks anchorTicks_ is due at anchorAt_.
+  Clock::time_point anchorAt_;
+  std::int64_t anchorTicks_ = 0;
   std::int64_t presentedAt_ = -1;
   bool presentedBlink_ = true;
   std::optional<ShownText> shownText_;  // what the text picture shown holds
@@ -385,7 +497,8 @@ bool DriverShowsNothing() {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWindowHost(KeyScript script, WindowOptions options, WindowLostHandler lost) {
+std::unique_ptr<Host> MakeWindowHost(KeyScript script, WindowOptions options, WindowLostHandler lost,
+                                     bool replay) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   bool started = false;
   {
@@ -412,7 +525,7 @@ std::unique_ptr<Host> MakeWindowHost(KeyScript script, WindowOptions options, Wi
     SDL_Quit();
     return nullptr;
   }
-  return std::make_unique<WindowHost>(std::move(video), std::move(script), settingsFile, loaded);
+  return std::make_unique<WindowHost>(std::move(video), std::move(script), replay, settingsFile, loaded);
 }
 
 void ShowMessageWindow(const std::string& text) {

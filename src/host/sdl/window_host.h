@@ -35,14 +35,15 @@ struct WindowOptions {
 };
 
 // Opens the window; returns null (with a message on stderr) when no window
-// can be opened. The script is typed first, then the live keyboard takes
-// over. The window starts with the size and full-screen state it had when
+// can be opened. The script is typed first, by the game's own clock (paced
+// by real time, never skipping a retrace), then the live keyboard takes
+// over. A replay's keys are all it types: Esc or closing the window ends it. The window starts with the size and full-screen state it had when
 // it was last closed (see window_settings.h), and leaves them there again.
 // Refuses SDL's off-screen and dummy video drivers unless SDL_VIDEODRIVER
 // names them: without a display the window would run where nobody sees it.
 // `lost` is called when the window system takes the window away (X11).
 std::unique_ptr<Host> MakeWindowHost(KeyScript script = {}, WindowOptions options = {},
-                                     WindowLostHandler lost = nullptr);
+                                     WindowLostHandler lost = nullptr, bool replay = false);
 
 // A message for the player who started the game from a desktop launcher,
 // where nobody reads stderr: shown in a message box, when one can be shown.

@@ -117,7 +117,7 @@ class WebHost final : public Host {
         if (now >= MsOfTicks(*due * kTicksPerRetrace)) {
           ticks_ = std::max(ticks_, *due * kTicksPerRetrace);
           scripted = true;
-          player_.TypeNextKey();
+          player_.TypeNextKey(RetraceCount());
         } else {
           scriptAt = MsOfTicks(*due * kTicksPerRetrace);
         }

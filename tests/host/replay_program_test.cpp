@@ -1,0 +1,165 @@
+// Whole-program runs that record a session and replay it: the replay gives
+// the same jumps, boards and standings, never writes the user's files, and
+// --verify tells a genuine replay from one whose keys were moved.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace hop {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The line of a stored jump's script that makes the jump.
+std::string StoredJump(const char* name) {
+  return Lines(ReadFile(fs::path(HOPLAUS_SOURCE_DIR) / "data" / "jumps" / name)).at(1);
+}
+
+// The trace events a replay reproduces.
+std::vector<std::string> Claimed(const fs::path& trace) {
+  std::vector<std::string> out;
+  for (const std::string& line : Lines(ReadFile(trace)))
+    for (const char* event : {"\"jump\"", "\"results\"", "\"standings\"", "\"topten\""})
+      if (line.starts_with(std::string("{\"event\":") + event)) out.push_back(line);
+  return out;
+}
+
+class Replays : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("hoplaus-replays-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(dir_ = root_ / "game");
+    for (const auto& e : fs::directory_iterator(fs::path(HOPLAUS_SOURCE_DIR) / "data"))
+      if (e.is_regular_file()) fs::copy_file(e.path(), dir_ / e.path().filename());
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // Runs the program with these arguments; returns its status.
+  int Run(const std::string& args) {
+    const std::string command = std::string("'") + HOPLAUS_BINARY + "' " + args + " >'" +
+                                (root_ / "out").string() + "' 2>'" + (root_ / "err").string() + "'";
+    const int raw = std::system(command.c_str());
+    out_ = ReadFile(root_ / "out");
+    err_ = ReadFile(root_ / "err");
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  std::string Path(const std::string& name) const { return "'" + (root_ / name).string() + "'"; }
+  std::string Dir() const { return "--dir '" + dir_.string() + "'"; }
+
+  // Practice on hill 4 (its gusts drawn from the seed), then a cup
+  // competition of two rounds, its season ended on the standings.
+  std::string Session() const {
+    return "2<Enter><Down><Down><Down><Down><Space><Enter>" + StoredJump("hill04-best.keys") + " 1<Enter>" +
+           StoredJump("hill00-good.keys") + " " + StoredJump("hill00-good.keys") + " <Esc>k<Enter>    5<Enter>";
+  }
+
+  fs::path root_, dir_;
+  std::string out_, err_;
+};
+
+TEST_F(Replays, AReplayGivesTheSessionsJumpsBoardsAndStandingsAndWritesNothingOfTheUsers) {
+  ASSERT_EQ(Run("--headless --seed 42 " + Dir() + " --keys '" + Session() + "' --record " + Path("s.replay") +
+                " --trace " + Path("live.jsonl")),
+            0)
+      << err_;
+  const auto live = Claimed(root_ / "live.jsonl");
+  ASSERT_GE(live.size(), 6u);  // a practice jump, two cup jumps, two boards, the standings
+
+  const std::string saved = ReadFile(dir_ / "topten.ski");
+  const auto savedTime = fs::last_write_time(dir_ / "topten.ski");
+  ASSERT_EQ(Run("--headless " + Dir() + " --replay " + Path("s.replay") + " --trace " + Path("again.jsonl")), 0)
+      << err_;
+  EXPECT_EQ(Claimed(root_ / "again.jsonl"), live);
+  EXPECT_EQ(ReadFile(dir_ / "topten.ski"), saved);
+  EXPECT_EQ(fs::last_write_time(dir_ / "topten.ski"), savedTime);
+  EXPECT_FALSE(fs::exists(dir_ / "replays"));
+
+  // --verify prints each jump and the season, and confirms the claims.
+  ASSERT_EQ(Run(Dir() + " --verify " + Path("s.replay")), 0) << out_ << err_;
+  const auto lines = Lines(out_);
+  ASSERT_EQ(lines.size(), 5u) << out_;
+  EXPECT_TRUE(lines[0].starts_with("practice: player 0 ")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("competition 1, round 1: player 1 Pekka Pemmari, hill 0: ")) << lines[1];
+  EXPECT_TRUE(std::regex_search(lines[2], std::regex(R"(round 2: .*: \d+ m, marks( \d+\.\d){5}, total \d+\.\d$)")))
+      << lines[2];
+  EXPECT_TRUE(lines[3].starts_with("season: after competition 1: Pekka Pemmari ")) << lines[3];
+  EXPECT_TRUE(lines[4].starts_with("verified: ")) << lines[4];
+  EXPECT_EQ(ReadFile(dir_ / "topten.ski"), saved);
+}
+
+TEST_F(Replays, AKeyMovedByOneFrameIsCaughtByVerify) {
+  ASSERT_EQ(Run("--headless --seed 42 " + Dir() + " --keys '" + Session() + "' --record " + Path("s.replay")), 0);
+  std::string text = ReadFile(root_ / "s.replay");
+  // The first cup jump's take-off one retrace later.
+  std::smatch up;
+  const std::string afterPractice = text.substr(text.find("<Up>") + 4);
+  ASSERT_TRUE(std::regex_search(afterPractice, up, std::regex(R"(<at (\d+)><Up>)")));
+  const std::string moved = "<at " + std::to_string(std::stol(up[1]) + 1) + "><Up>";
+  text.replace(text.size() - afterPractice.size() + static_cast<std::size_t>(up.position(0)),
+               static_cast<std::size_t>(up.length(0)), moved);
+  std::ofstream(root_ / "moved.replay", std::ios::binary) << text;
+
+  EXPECT_EQ(Run(Dir() + " --verify " + Path("moved.replay")), 1) << out_;
+  EXPECT_NE(out_.find("differs from what the replay claims"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("verified"), std::string::npos) << out_;
+}
+
+TEST_F(Replays, AReplayOnOtherDataIsRefusedNamingTheFile) {
+  ASSERT_EQ(Run("--headless --seed 1 " + Dir() + " --keys '5<Enter>' --record " + Path("s.replay")), 0);
+  std::ofstream(dir_ / "screen07.pcx", std::ios::binary | std::ios::app) << "x";
+  EXPECT_EQ(Run("--headless " + Dir() + " --replay " + Path("s.replay")), 2);
+  EXPECT_NE(err_.find("screen07.pcx differs"), std::string::npos) << err_;
+  EXPECT_EQ(Run(Dir() + " --verify " + Path("s.replay")), 1);
+  EXPECT_NE(err_.find("screen07.pcx differs"), std::string::npos) << err_;
+  EXPECT_EQ(out_.find("verified"), std::string::npos);
+}
+
+// A hill record set in the cup keeps the session's replay in replays/, and
+// that replay verifies.
+TEST_F(Replays, AHillRecordKeepsItsReplay) {
+  std::vector<std::string> save = Lines(ReadFile(dir_ / "topten.ski"));
+  save.at(31) = "100\r";  // hill 0's record: 100 m
+  std::ofstream out(dir_ / "topten.ski", std::ios::binary);
+  for (const std::string& line : save) out << line << "\n";
+  out.close();
+  const std::string before = ReadFile(dir_ / "topten.ski");
+
+  ASSERT_EQ(Run("--headless --seed 42 " + Dir() + " --keys '" + Session() + "'"), 0) << err_;
+  std::vector<fs::path> kept;
+  for (const auto& e : fs::directory_iterator(dir_ / "replays")) kept.push_back(e.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(std::regex_match(kept[0].filename().string(),
+                               std::regex(R"(record-hill00-\d{4}-\d\d-\d\d-\d{4}\.replay)")))
+      << kept[0];
+  const std::string replay = ReadFile(kept[0]);
+  EXPECT_NE(replay.find("\"record\":true"), std::string::npos);
+  EXPECT_NE(replay.find("<at"), std::string::npos);
+
+  // Verified against the save file as it was before the session (the
+  // record itself has been saved since).
+  EXPECT_NE(ReadFile(dir_ / "topten.ski"), before);
+  ASSERT_EQ(Run(Dir() + " --verify '" + kept[0].string() + "'"), 0) << out_ << err_;
+  EXPECT_NE(out_.find("a new hill record"), std::string::npos) << out_;
+}
+
+}  // namespace
+}  // namespace hop
