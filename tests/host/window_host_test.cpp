@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -260,12 +261,19 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgram) {
 // key is pressed or the window is closed; either ends the wait.
 TEST_F(WindowHostTest, AnErrorMessageStaysUntilAKeyOrTheWindowCloses) {
   WriteLine("Virhe");
-  std::thread presser([] {
+  // A key pressed before the message was shown does not count, and showing
+  // it may take long on a loaded machine: press until the wait ends.
+  std::atomic<bool> ended{false};
+  std::thread presser([&ended] {
     SDL_Delay(150);
-    PushKeyDown(SDL_SCANCODE_SPACE, SDLK_SPACE);
+    while (!ended) {
+      PushKeyDown(SDL_SCANCODE_SPACE, SDLK_SPACE);
+      SDL_Delay(50);
+    }
   });
   const Uint32 before = SDL_GetTicks();
   host_->ProgramEnding(ProgramExit{1, ExitKind::Error});
+  ended = true;
   presser.join();
   EXPECT_GE(SDL_GetTicks() - before, 150u);
   EXPECT_TRUE(TakeBuffer().empty());  // the key was not the game's
