@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -64,6 +65,21 @@ GameTest::GameTest() {
 GameTest::~GameTest() {
   SetHost(nullptr);
   SetRandomConstant(std::nullopt);
+}
+
+void CopyGameData(const std::filesystem::path& folder) {
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(HOPLAUS_SOURCE_DIR) / "data"))
+    if (e.is_regular_file()) std::filesystem::copy_file(e.path(), folder / e.path().filename());
+}
+
+void UseOffscreenWindow() {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // SDL's own drawing, not the system's OpenGL: the GL library loaded and
+  // dropped again leaves allocations the leak checker reports.
+  ::setenv("SDL_RENDER_DRIVER", "software", 0);
+  ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
 }
 
 }  // namespace hop::testing

@@ -56,6 +56,15 @@ class TempGameDir : public TempDir {
   ~TempGameDir();
 };
 
+// Copies the game's own data files (data/ of the source tree, without its
+// subfolders) into `folder`.
+void CopyGameData(const std::filesystem::path& folder);
+
+// The window host on SDL's off-screen driver, silent, drawing in software
+// (unless the environment already names other drivers): a window without a
+// display, for tests.
+void UseOffscreenWindow();
+
 // A whole file's bytes ("" when it cannot be read).
 std::string ReadFile(const std::filesystem::path& file);
 

@@ -2,12 +2,11 @@
 // two copies on one game directory, kills in the middle of saving, and the
 // window where there is no display or the display goes away.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,14 +32,9 @@ constexpr char kToggleAndSave[] = "4<Enter>1<Enter><Enter>5<Enter>";
 class Runs : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("hoplaus-runs-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(dir_ = root_ / "game");
-    for (const auto& e : fs::directory_iterator(fs::path(HOPLAUS_SOURCE_DIR) / "data"))
-      if (e.is_regular_file()) fs::copy_file(e.path(), dir_ / e.path().filename());
+    testing::CopyGameData(dir_);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   // Starts the game with these arguments; stdout and stderr go to
   // root_/NAME.out and NAME.err. `unset` names environment variables the
@@ -83,7 +77,9 @@ class Runs : public ::testing::Test {
     return names;
   }
 
-  fs::path root_, dir_;
+  testing::TempDir temp_;
+  const fs::path root_ = temp_.Path();
+  fs::path dir_;
 };
 
 // While another process holds the game directory, the game says so in one
@@ -152,7 +148,8 @@ TEST_F(Runs, AKillAtAnyMomentLeavesTheSaveFileWhole) {
     ::kill(pid, SIGKILL);
     kills += Wait(pid) == -SIGKILL;
     const std::string now = ReadFile(dir_ / "topten.ski");
-    ASSERT_TRUE(now == original || now == toggled) << "after " << kills << " kills: " << now.size() << " bytes";
+    ASSERT_TRUE(now == original || now == toggled)
+        << "after " << kills << " kills: " << now.size() << " bytes";
   }
   ASSERT_EQ(Wait(Spawn(Headless("5<Enter>"), "last")), 0) << Err("last");
   EXPECT_EQ(Entries(), files);
@@ -185,15 +182,18 @@ TEST_F(Runs, TheDisplayLostSavesAsAWindowCloseDoes) {
     ::_exit(127);
   }
   const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-  for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 100 && !fs::exists(socket); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(fs::exists(socket));
   const std::string original = ReadFile(dir_ / "topten.ski");
   // The trail switched, then the main menu waits for the player.
   // The trace is opened once the window is up, just before the game starts.
   const fs::path trace = root_ / "trace";
-  const pid_t game = Spawn({"--dir", dir_.string(), "--trace", trace.string(), "--keys", "4<Enter>1<Enter><Enter>"},
-                           "game", {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY", display});
-  for (int i = 0; i < 400 && !fs::exists(trace); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const pid_t game =
+      Spawn({"--dir", dir_.string(), "--trace", trace.string(), "--keys", "4<Enter>1<Enter><Enter>"}, "game",
+            {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY", display});
+  for (int i = 0; i < 400 && !fs::exists(trace); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(fs::exists(trace)) << Err("game");
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   ::kill(server, SIGKILL);

@@ -44,14 +44,9 @@ std::vector<std::string> Claimed(const fs::path& trace) {
 class Replays : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("hoplaus-replays-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(dir_ = root_ / "game");
-    for (const auto& e : fs::directory_iterator(fs::path(HOPLAUS_SOURCE_DIR) / "data"))
-      if (e.is_regular_file()) fs::copy_file(e.path(), dir_ / e.path().filename());
+    testing::CopyGameData(dir_);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   // Runs the program with these arguments; returns its status.
   int Run(const std::string& args) {
@@ -69,10 +64,13 @@ class Replays : public ::testing::Test {
   // competition of two rounds, its season ended on the standings.
   std::string Session() const {
     return "2<Enter><Down><Down><Down><Down><Space><Enter>" + StoredJump("hill04-best.keys") + " 1<Enter>" +
-           StoredJump("hill00-good.keys") + " " + StoredJump("hill00-good.keys") + " <Esc>k<Enter>    5<Enter>";
+           StoredJump("hill00-good.keys") + " " + StoredJump("hill00-good.keys") +
+           " <Esc>k<Enter>    5<Enter>";
   }
 
-  fs::path root_, dir_;
+  testing::TempDir temp_;
+  const fs::path root_ = temp_.Path();
+  fs::path dir_;
   std::string out_, err_;
 };
 
@@ -86,7 +84,8 @@ TEST_F(Replays, AReplayGivesTheSessionsJumpsBoardsAndStandingsAndWritesNothingOf
 
   const std::string saved = ReadFile(dir_ / "topten.ski");
   const auto savedTime = fs::last_write_time(dir_ / "topten.ski");
-  ASSERT_EQ(Run("--headless " + Dir() + " --replay " + Path("s.replay") + " --trace " + Path("again.jsonl")), 0)
+  ASSERT_EQ(Run("--headless " + Dir() + " --replay " + Path("s.replay") + " --trace " + Path("again.jsonl")),
+            0)
       << err_;
   EXPECT_EQ(Claimed(root_ / "again.jsonl"), live);
   EXPECT_EQ(ReadFile(dir_ / "topten.ski"), saved);
@@ -99,7 +98,8 @@ TEST_F(Replays, AReplayGivesTheSessionsJumpsBoardsAndStandingsAndWritesNothingOf
   ASSERT_EQ(lines.size(), 5u) << out_;
   EXPECT_TRUE(lines[0].starts_with("practice: player 0 ")) << lines[0];
   EXPECT_TRUE(lines[1].starts_with("competition 1, round 1: player 1 Pekka Pemmari, hill 0: ")) << lines[1];
-  EXPECT_TRUE(std::regex_search(lines[2], std::regex(R"(round 2: .*: \d+ m, marks( \d+\.\d){5}, total \d+\.\d$)")))
+  EXPECT_TRUE(
+      std::regex_search(lines[2], std::regex(R"(round 2: .*: \d+ m, marks( \d+\.\d){5}, total \d+\.\d$)")))
       << lines[2];
   EXPECT_TRUE(lines[3].starts_with("season: after competition 1: Pekka Pemmari ")) << lines[3];
   EXPECT_TRUE(lines[4].starts_with("verified: ")) << lines[4];
@@ -107,7 +107,8 @@ TEST_F(Replays, AReplayGivesTheSessionsJumpsBoardsAndStandingsAndWritesNothingOf
 }
 
 TEST_F(Replays, AKeyMovedByOneFrameIsCaughtByVerify) {
-  ASSERT_EQ(Run("--headless --seed 42 " + Dir() + " --keys '" + Session() + "' --record " + Path("s.replay")), 0);
+  ASSERT_EQ(Run("--headless --seed 42 " + Dir() + " --keys '" + Session() + "' --record " + Path("s.replay")),
+            0);
   std::string text = ReadFile(root_ / "s.replay");
   // The first cup jump's take-off one retrace later.
   std::smatch up;

@@ -54,10 +54,7 @@ class WindowFeaturesTest : public ::testing::Test {
   void SetUp() override {
     ResetConsoleDevice();
     ResetVgaDevice();
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    testing::UseOffscreenWindow();
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_PICTURES_DIR"})
       if (const char* old = std::getenv(name)) saved_.emplace_back(name, old);
     setenv("XDG_CONFIG_HOME", (dir_.Path() / "config").c_str(), 1);
@@ -244,11 +241,16 @@ TEST_F(WindowFeaturesTest, AControllerTypesTheGamesKeys) {
     SDL_GameControllerButton button;
     int ch, scan;
   } buttons[] = {
-      {SDL_CONTROLLER_BUTTON_A, 13, 0},          {SDL_CONTROLLER_BUTTON_B, 27, 0},
-      {SDL_CONTROLLER_BUTTON_X, 't', 0},         {SDL_CONTROLLER_BUTTON_Y, 'r', 0},
-      {SDL_CONTROLLER_BUTTON_START, 13, 0},      {SDL_CONTROLLER_BUTTON_BACK, 27, 0},
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, 0, 72},    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, 80},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, 75},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, 77},
+      {SDL_CONTROLLER_BUTTON_A, 13, 0},
+      {SDL_CONTROLLER_BUTTON_B, 27, 0},
+      {SDL_CONTROLLER_BUTTON_X, 't', 0},
+      {SDL_CONTROLLER_BUTTON_Y, 'r', 0},
+      {SDL_CONTROLLER_BUTTON_START, 13, 0},
+      {SDL_CONTROLLER_BUTTON_BACK, 27, 0},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, 0, 72},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, 80},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, 75},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, 77},
       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, -1, -1},  // types nothing
   };
   for (const auto& b : buttons) {
@@ -366,7 +368,8 @@ TEST(WindowSettingsTest, AFileThatCannotBeWrittenLeavesTheOldOne) {
   const auto file = dir.Path() / "cfg" / "window.conf";
   ASSERT_TRUE(SaveWindowSettings(file, {1000, 700, false}));
   EXPECT_EQ((WindowSettings{1000, 700, false}), LoadWindowSettings(file));
-  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.Path() / "cfg"), {}));  // no temporary left
+  EXPECT_EQ(1,
+            std::distance(std::filesystem::directory_iterator(dir.Path() / "cfg"), {}));  // no temporary left
   dir.Write("plain", "x");
   EXPECT_FALSE(SaveWindowSettings(dir.Path() / "plain" / "window.conf", {1000, 700, false}));
 }

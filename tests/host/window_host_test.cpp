@@ -6,10 +6,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "host/headless/headless_host.h"
 #include "pc/console/console.h"
 #include "pc/vga/vga.h"
+#include "test_support.h"
 
 namespace hop {
 namespace {
@@ -26,12 +27,7 @@ class WindowHostTest : public ::testing::Test {
   void SetUp() override {
     ResetConsoleDevice();
     ResetVgaDevice();
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // SDL's own drawing, not the system's OpenGL: the GL library loaded and
-    // dropped again leaves allocations the leak checker reports.
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    testing::UseOffscreenWindow();
     host_ = MakeWindowHost();
     if (!host_) GTEST_SKIP() << "no SDL video driver to open a window with";
     SetHost(host_.get());
@@ -307,9 +303,7 @@ int SlowFrames(int frames, int delayMs = 30, std::int64_t* retrace = nullptr) {
 // A script in the window runs on the game's clock: a slow machine shows the
 // frames late, but every key comes in the frame it would come in headless.
 TEST(WindowGameClock, AScriptedKeyComesInItsFrameHoweverLateTheFrames) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("SDL_RENDER_DRIVER", "software", 0);
+  testing::UseOffscreenWindow();
   ResetConsoleDevice();
   ResetVgaDevice();
   const KeyScript script = ParseKeyScript("<wait 3>a<wait 5>b<at 20>c<at 100000>d").script;
@@ -342,9 +336,7 @@ TEST(WindowGameClock, AScriptedKeyComesInItsFrameHoweverLateTheFrames) {
 // Live keys in the window are recorded by the game's clock kept alongside
 // real time: replayed headless, they come in the same frames.
 TEST(WindowGameClock, LiveKeysAreRecordedByTheGamesClock) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("SDL_RENDER_DRIVER", "software", 0);
+  testing::UseOffscreenWindow();
   ResetConsoleDevice();
   ResetVgaDevice();
   auto host = MakeWindowHost();
