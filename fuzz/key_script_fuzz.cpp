@@ -1,5 +1,5 @@
 // The key-script parser on any text; a script it takes is played through
-// the headless host's clock to its end.
+// the headless host's clock to its end (or to its window close).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       last = host.RetraceCount();
     }
   } catch (const ProgramExit& e) {
-    if (e.status != 3) std::abort();
+    // The script runs out, or its <Close> closes the window.
+    if (e.status != 3 && e.kind != ExitKind::WindowClosed) std::abort();
   }
   return 0;
 }

@@ -137,8 +137,7 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
       if (o.replayFile) return fail("--replay and --verify given together");
       o.replayFile = *value;
       o.verify = name == "--verify";
-    }
-    else if (name == "--seed") {
+    } else if (name == "--seed") {
       o.seed = ParseUnsigned<std::uint64_t>(*value);
       if (!o.seed) return fail("--seed needs an unsigned integer, not \"" + *value + "\"");
     } else if (name == "--rng-constant") {
@@ -146,7 +145,8 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
       if (!o.rngConstant) return fail("--rng-constant needs an unsigned integer, not \"" + *value + "\"");
     } else if (name == "--scale") {
       const auto n = ParseUnsigned<int>(*value);
-      if (!n || *n < 1 || *n > 16) return fail("--scale needs a whole number from 1 to 16, not \"" + *value + "\"");
+      if (!n || *n < 1 || *n > 16)
+        return fail("--scale needs a whole number from 1 to 16, not \"" + *value + "\"");
       o.scale = *n;
     } else if (name == "--keys") {
       if (script) return fail("--keys and --keys-file given together");
@@ -169,24 +169,26 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
     const char* mode = o.verify ? "--verify" : "--replay";
     for (const char* other : {"--keys", "--keys-file", "--seed", "--rng-constant", "--record"})
       if (seen.count(other)) {
-        r.error = std::string(mode) + " and " + other + " given together";
+        r.error = OneLine(std::string(mode) + " and " + other + " given together");
         return r;
       }
     if (o.verify && (o.headless || o.dumpDir)) {
-      r.error = std::string("--verify and ") + (o.headless ? "--headless" : "--dump-dir") + " given together";
+      r.error = OneLine(std::string("--verify and ") + (o.headless ? "--headless" : "--dump-dir") +
+                        " given together");
       return r;
     }
     // A replay is a key script with its header and claims: a few kilobytes
     // more than the keys.
     const FileRead in = ReadRegularFile(*o.replayFile, 2 * kMaxKeyScriptBytes, /*cutAtLimit=*/false);
     if (in.result != FileRead::Result::Ok) {
-      r.error = in.result == FileRead::Result::TooLarge ? "the replay " + o.replayFile->string() + " is too large"
-                                                        : "cannot read the replay " + o.replayFile->string();
+      r.error = OneLine(in.result == FileRead::Result::TooLarge
+                            ? "the replay " + o.replayFile->string() + " is too large"
+                            : "cannot read the replay " + o.replayFile->string());
       return r;
     }
     ReplayParse replay = ParseReplay(in.bytes);
     if (replay.error) {
-      r.error = o.replayFile->string() + ": " + *replay.error;
+      r.error = OneLine(o.replayFile->string() + ": " + *replay.error);
       return r;
     }
     o.replay = std::move(replay.replay);
@@ -203,7 +205,8 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
   if (script) {
     KeyScriptParse parsed = ParseKeyScript(*script);
     if (parsed.error) {
-      r.error = OneLine((scriptSource == "--keys" ? std::string() : scriptSource + ": ") + parsed.error->Message());
+      r.error =
+          OneLine((scriptSource == "--keys" ? std::string() : scriptSource + ": ") + parsed.error->Message());
       return r;
     }
     o.keys = std::move(parsed.script);
