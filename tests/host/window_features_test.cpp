@@ -15,12 +15,15 @@
 #include "host/sdl/screenshot.h"
 #include "host/sdl/window_host.h"
 #include "host/sdl/window_settings.h"
+#include "host/sdl_events.h"
 #include "pc/console/console.h"
 #include "pc/vga/vga.h"
 #include "test_support.h"
 
 namespace hop {
 namespace {
+
+using testing::PushKeyDown;
 
 RenderedImage ReadPng(const std::filesystem::path& file) {
   RenderedImage image;
@@ -102,14 +105,6 @@ class WindowFeaturesTest : public ::testing::Test {
       out.rgb.insert(out.rgb.end(), row, row + static_cast<std::size_t>(w) * 3);
     }
     return out;
-  }
-  static void PushKeyDown(SDL_Scancode scancode, SDL_Keycode sym) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = scancode;
-    e.key.keysym.sym = sym;
-    SDL_PushEvent(&e);
   }
   // The graphics screen open (or not), with a picture of many colours.
   static void PaintGraphics(bool open) {

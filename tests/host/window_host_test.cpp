@@ -15,12 +15,18 @@
 
 #include "app/replay.h"
 #include "host/headless/headless_host.h"
+#include "host/sdl_events.h"
 #include "pc/console/console.h"
 #include "pc/vga/vga.h"
 #include "test_support.h"
 
 namespace hop {
 namespace {
+
+using testing::PushKeyDown;
+using testing::PushKeyUp;
+using testing::PushText;
+using testing::PushTypedKey;
 
 class WindowHostTest : public ::testing::Test {
  protected:
@@ -36,36 +42,6 @@ class WindowHostTest : public ::testing::Test {
     SetHost(nullptr);
     host_.reset();
     ResetConsoleDevice();
-  }
-
-  static void PushKeyDown(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = 0, bool repeat = false) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.repeat = repeat ? 1 : 0;
-    e.key.keysym.scancode = scancode;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    SDL_PushEvent(&e);
-  }
-  static void PushKeyUp(SDL_Scancode scancode, SDL_Keycode sym) {
-    SDL_Event e{};
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    e.key.keysym.scancode = scancode;
-    e.key.keysym.sym = sym;
-    SDL_PushEvent(&e);
-  }
-  static void PushText(const char* utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-    SDL_PushEvent(&e);
-  }
-  // A key that types text, as SDL reports it: key-down, then the text.
-  static void PushTypedKey(SDL_Scancode scancode, SDL_Keycode sym, const char* utf8, bool repeat = false) {
-    PushKeyDown(scancode, sym, 0, repeat);
-    PushText(utf8);
   }
 
   // Everything in the keyboard buffer, taken out.
