@@ -26,12 +26,13 @@ ScriptKey CloseKey() {
 
 }  // namespace
 
-HostCore::HostCore(KeyScript script, AfterScript after, bool replay)
+HostCore::HostCore(KeyScript script, AfterScript after, bool replay, KeyRecorder recorder)
     : replay_(replay),
       realTimeAfterScript_(after == AfterScript::RealTime && !replay),
       scripting_(replay || !script.keys.empty()),
       onGameClock_(scripting_ || !realTimeAfterScript_),
-      player_(std::move(script)),
+      recorder_(recorder),
+      player_(std::move(script), std::move(recorder)),
       start_(Clock::now()),
       anchorAt_(start_) {}
 
@@ -254,15 +255,10 @@ void HostCore::KeysDue() {
     std::deque<ScriptKey> keys;
     keys.swap(pending_);
     for (const ScriptKey& k : keys) {
-      if (k.isClose) {
-        RecordTypedKey(k, now);
-        ExitProgram(0, ExitKind::WindowClosed);
-      } else if (k.isBreak) {
-        RecordTypedKey(k, now);
-        TypeBreak();
-      } else if (PressKey(k.key)) {
-        RecordTypedKey(k, now);
-      }
+      const bool typed = k.isClose || k.isBreak || PressKey(k.key);  // a key may find the buffer full
+      if (typed && recorder_) recorder_(k, now);
+      if (k.isClose) ExitProgram(0, ExitKind::WindowClosed);
+      if (k.isBreak) TypeBreak();
     }
   }
   lookedAt_ = now;

@@ -64,7 +64,8 @@ class HostCore : public Host {
 
  protected:
   // replay: only the script's keys are typed, on the game's clock all along.
-  HostCore(KeyScript script, AfterScript after, bool replay = false);
+  // `recorder` is told every key typed into the game, scripted or a person's.
+  HostCore(KeyScript script, AfterScript after, bool replay = false, KeyRecorder recorder = {});
 
   // --- The plumbing a host adds ---------------------------------------------
 
@@ -133,6 +134,7 @@ class HostCore : public Host {
   const bool realTimeAfterScript_;
   bool scripting_;    // a script (or a replay) is being typed
   bool onGameClock_;  // the game runs on clock_
+  KeyRecorder recorder_;
   KeyScriptPlayer player_;
   KeyRepeat repeat_;
   // The game's clock: the one the game runs on while on it, kept alongside

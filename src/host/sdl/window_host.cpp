@@ -30,9 +30,9 @@ using Clock = std::chrono::steady_clock;
 
 class WindowHost final : public HostCore {
  public:
-  WindowHost(std::unique_ptr<WindowVideo> video, KeyScript script, bool replay,
+  WindowHost(std::unique_ptr<WindowVideo> video, KeyScript script, KeyRecorder recorder, bool replay,
              std::optional<std::filesystem::path> settingsFile, WindowSettings loaded)
-      : HostCore(std::move(script), AfterScript::RealTime, replay),
+      : HostCore(std::move(script), AfterScript::RealTime, replay, std::move(recorder)),
         video_(std::move(video)),
         keyboard_(Repeat()),
         settingsFile_(std::move(settingsFile)),
@@ -243,7 +243,7 @@ bool DriverShowsNothing() {
 }  // namespace
 
 std::unique_ptr<Host> MakeWindowHost(KeyScript script, WindowOptions options, WindowLostHandler lost,
-                                     bool replay) {
+                                     bool replay, KeyRecorder recorder) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   bool started = false;
   {
@@ -270,7 +270,8 @@ std::unique_ptr<Host> MakeWindowHost(KeyScript script, WindowOptions options, Wi
     SDL_Quit();
     return nullptr;
   }
-  return std::make_unique<WindowHost>(std::move(video), std::move(script), replay, settingsFile, loaded);
+  return std::make_unique<WindowHost>(std::move(video), std::move(script), std::move(recorder), replay, settingsFile,
+                                      loaded);
 }
 
 void ShowMessageWindow(const std::string& text) {
