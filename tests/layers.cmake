@@ -3,8 +3,12 @@ cmake_minimum_required(VERSION 3.20)
 # beside it (host/sdl may not include host/web), or a header by a relative
 # path past its layer. Run by CTest as "layers":
 #   cmake -DSOURCE_DIR=<the source tree> -P tests/layers.cmake
-# The layers and what each builds on are those of cmake/Layers.cmake.
-include(${SOURCE_DIR}/cmake/Layers.cmake)
+# The layers and what each builds on are those of cmake/Layers.cmake (of
+# LAYERS_FILE when given: a test checks a small tree of its own with it).
+if(NOT LAYERS_FILE)
+  set(LAYERS_FILE ${SOURCE_DIR}/cmake/Layers.cmake)
+endif()
+include(${LAYERS_FILE})
 
 # The layer whose folder holds `path` (a path under src/): the longest
 # folder that is a prefix of it; "" when none is.
