@@ -1,9 +1,9 @@
 #pragma once
 // The game's clock as the headless host keeps it (doc/command-line.md, "The
-// game's clock"): it moves only when the game waits. The
-// window keeps it too, alongside real time, so that a session recorded in
-// the window replays the same anywhere: the keys it records are stamped
-// with this clock.
+// game's clock"): it moves only when the game waits. The host core of the
+// window and the page (host_core.h) keeps it too, paced by real time or
+// alongside it, so that a session recorded in the window replays the same
+// anywhere: the keys it records are stamped with this clock.
 #include <algorithm>
 #include <cstdint>
 
