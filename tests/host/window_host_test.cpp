@@ -236,6 +236,7 @@ TEST_F(WindowHostTest, AnErrorMessageStaysUntilAKeyOrTheWindowCloses) {
   // A key pressed before the message was shown does not count, and showing
   // it may take long on a loaded machine: press until the wait ends.
   std::atomic<bool> ended{false};
+  const Uint32 before = SDL_GetTicks();  // before the presser starts its delay
   std::thread presser([&ended] {
     SDL_Delay(150);
     while (!ended) {
@@ -243,7 +244,6 @@ TEST_F(WindowHostTest, AnErrorMessageStaysUntilAKeyOrTheWindowCloses) {
       SDL_Delay(50);
     }
   });
-  const Uint32 before = SDL_GetTicks();
   host_->ProgramEnding(ProgramExit{1, ExitKind::Error});
   ended = true;
   presser.join();
