@@ -141,6 +141,8 @@ int main(int argc, char** argv) {
   const OptionsParse parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.error) return Fail(*parsed.error, 2);
   const Options& o = parsed.options;
+  // The page passes the player's choice of language as --lang.
+  SetLanguage(ChooseLanguage(o, nullptr).language);
 
   if (!hop_web_mount_saves())
     std::fprintf(stderr, "hoplaus: the browser keeps no saves here; the top ten lasts this visit only\n");

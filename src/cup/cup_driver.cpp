@@ -10,6 +10,7 @@
 #include "game/game_data.h"
 #include "jump/jump.h"
 #include "pc/console/console.h"
+#include "game/input_contexts.h"
 
 namespace hop {
 
@@ -29,6 +30,7 @@ void AskWhetherToQuit() {
   SetTextColour(Colour::White);
   SetBackColour(Colour::Cyan);
   WriteText(kQuitPrompt);
+  EnterContext(Ctx::QuitPrompt);
   const std::string answer = ReadLine(255);
   LastKey = (answer == "k" || answer == "K") ? kKeyEsc : '0';
 }

@@ -2,6 +2,8 @@
 // The PemmariCup season and the jump it plays for each player.
 #include <cstdint>
 
+#include "game/language.h"
+
 namespace hop {
 
 // Plays one player's jump and, in rounds 1 and 2 of the cup, adds its score
@@ -15,6 +17,6 @@ extern JumpDriver CupJumpDriver;
 void RunCup();
 
 // The question after Esc on the standings.
-inline constexpr const char* kQuitPrompt = "Joko riitti PemmariCup? (k/e): ";
+inline constexpr Words kQuitPrompt = Say("Joko riitti PemmariCup? (k/e): ", "Quit the PemmariCup? (k/e): ");
 
 }  // namespace hop

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/game_data.h"
+#include "game/language.h"
 
 namespace hop {
 
@@ -19,6 +20,6 @@ bool MainMenuWaiting();
 // the save file's read flag (the emulated devices have their own resets).
 void ResetGame();
 
-extern const std::array<std::string_view, 11> kFarewellLines;
+extern const std::array<Words, 11> kFarewellLines;
 
 }  // namespace hop
