@@ -1,0 +1,179 @@
+// The input contexts: every wait of the game declares one of the table, and
+// a key pressed on the strip types what the keyboard key types.
+#include "game/input_contexts.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/strip_keys.h"
+#include "cup/cup_driver.h"
+#include "game/cup_state.h"
+#include "jump/jump.h"
+#include "test_support.h"
+
+namespace hop {
+namespace {
+
+// What the game shows when it blocks for a key.
+struct Wait {
+  std::string context;  // "" when none is declared
+  std::array<Cell, kTextColumns * kTextRows> text;
+  std::array<Cell, kGraphicsTextColumns * kGraphicsTextRows> graphics;
+  bool operator==(const Wait&) const = default;
+};
+
+// Types its keys one at a time at the blocking waits, remembering each wait
+// and every context the game passes through (the jump's are polled).
+class ContextHost : public testing::TestHost {
+ public:
+  void PollKeys() override { Note(); }
+  void WaitForKey() override {
+    Note();
+    const InputContext* c = CurrentInputContext();
+    waits.push_back({c ? std::string(c->id) : "", Console().cells, Console().graphicsCells});
+    if (queue.empty()) ExitProgram(3, ExitKind::InputExhausted);
+    TypeKey(queue.front());
+    queue.pop_front();
+  }
+  void Note() {
+    const InputContext* c = CurrentInputContext();
+    if (c && (passed.empty() || passed.back() != c->id)) passed.emplace_back(c->id);
+  }
+  std::vector<Wait> waits;
+  std::vector<std::string> passed;
+};
+
+// The keyboard's own keys, as a person types them (not through the strip).
+const std::map<std::string, Key> kKeyboard = {
+    {"<Enter>", {kKeyEnter, 0}}, {"<Esc>", {kKeyEsc, 0}},   {"<Backspace>", {kKeyBackspace, 0}},
+    {"<Space>", {kKeySpace, 0}}, {"<Up>", {0, kScanUp}},     {"<Down>", {0, kScanDown}},
+    {"<Left>", {0, kScanLeft}},  {"<Right>", {0, kScanRight}}, {"<Home>", {0, kScanHome}},
+    {"<End>", {0, kScanEnd}},
+};
+Key KeyboardKey(std::string_view token) {
+  if (token.size() == 1) return Key{static_cast<std::uint8_t>(token[0]), 0};
+  return kKeyboard.at(std::string(token));
+}
+
+class InputContextTest : public testing::GameTest {
+ protected:
+  InputContextTest() {
+    testing::CopyGameData(dir_.Path());
+    SetHost(&recorder_);
+    ResetInputContext();
+  }
+  ~InputContextTest() override { CupJumpDriver = cupJump_; }
+
+  // Plays `keys` from the start of the game with a fresh recorder.
+  ContextHost& Play(const std::vector<Key>& keys) {
+    ResetConsoleDevice();
+    ResetVgaDevice();
+    ResetGame();
+    ResetInputContext();
+    recorder_ = ContextHost{};
+    SeedRandom(1);
+    for (const Key& k : keys) recorder_.Type(k);
+    ExitStatusOf(RunGame);
+    return recorder_;
+  }
+
+  testing::TempGameDir dir_;
+  ContextHost recorder_;
+  const JumpDriver cupJump_ = CupJumpDriver;
+};
+
+// A session through every screen: registration, the settings, a practice
+// jump, a cup with its boards, statistics and quit prompt; then, with
+// `season`, a whole season (the cup's jumps won without being played) to its
+// final standings and top ten.
+std::vector<Key> EveryScreen(bool season) {
+  std::vector<Key> keys;
+  auto type = [&](std::string_view chars) {
+    for (const char c : chars) keys.push_back(c == '\n' ? Key{kKeyEnter, 0} : Key{static_cast<std::uint8_t>(c), 0});
+  };
+  type("3\nAnna\n\n4\n\n2\n \n ");  // register, settings, practice on hill 1
+  keys.push_back({kKeyEsc, 0});    // the jump's result: practice ends
+  // A cup: competition 1 jumped (the start, the result and the board of each
+  // round), the standings and the statistics; competition 2's two boards.
+  type("1\n      t   ");
+  keys.push_back({kKeyEsc, 0});    // the standings: the quit prompt
+  type("k\n");
+  if (season) {
+    type("1\n");
+    for (int c = 1; c <= 15; ++c) type("   ");
+    type("   ");  // the final standings, the statistics, the top ten
+  }
+  type("5\n");
+  return keys;
+}
+
+// The cup's jump: played in competition 1, then a win without the jump screen.
+void WinningJump(std::uint8_t player) {
+  if (CompetitionNumber == 1) return MakeJump(player);
+  if (RoundNumber >= 1) CompetitionScores[static_cast<std::size_t>(JumperOfPlayer(player))] += 3000;
+}
+
+TEST_F(InputContextTest, EveryWaitDeclaresAContextOfTheTableAndTheTableIsAllUsed) {
+  CupJumpDriver = WinningJump;
+  ContextHost& played = Play(EveryScreen(true));
+  ASSERT_TRUE(played.queue.empty());
+
+  std::set<std::string> seen;
+  for (const Wait& w : played.waits) {
+    EXPECT_NE(w.context, "") << "a wait with no context";
+    seen.insert(w.context);
+  }
+  seen.insert(played.passed.begin(), played.passed.end());
+  std::set<std::string> table;
+  for (const InputContext& c : InputContexts()) table.insert(std::string(c.id));
+  table.erase("error");  // the game's data is whole here
+  EXPECT_EQ(seen, table);
+
+  // The jump's contexts follow one another as the jump goes on.
+  const std::vector<std::string> jump = {"start_prompt", "in_run", "flight", "out_run", "after_practice_jump"};
+  EXPECT_NE(std::search(played.passed.begin(), played.passed.end(), jump.begin(), jump.end()), played.passed.end());
+
+  // Every key of the strip is one key, and each context says something in both languages.
+  for (const InputContext& c : InputContexts()) {
+    SCOPED_TRACE(std::string(c.id));
+    EXPECT_FALSE(c.keys.empty());
+    EXPECT_FALSE(c.description.fi.empty() || c.description.en.empty());
+    for (const StripKey& k : c.keys) {
+      EXPECT_TRUE(StripKeyOf(k.token).has_value()) << k.token;
+      EXPECT_FALSE(k.label.fi.empty() || k.label.en.empty()) << k.token;
+    }
+  }
+}
+
+TEST_F(InputContextTest, AKeyPressedOnTheStripGivesTheScreenTheKeyboardKeyGives) {
+  CupJumpDriver = WinningJump;
+  // Where each context is first met: the keys typed before its first wait.
+  const std::vector<Key> session = EveryScreen(false);
+  const ContextHost first = Play(session);
+  std::map<std::string, std::size_t> reachedAfter;
+  for (std::size_t i = 0; i < first.waits.size(); ++i) reachedAfter.emplace(first.waits[i].context, i);
+
+  int compared = 0;
+  for (const InputContext& c : InputContexts()) {
+    const auto at = reachedAfter.find(std::string(c.id));
+    if (at == reachedAfter.end()) continue;  // met only while the jump polls
+    const std::vector<Key> prefix(session.begin(), session.begin() + static_cast<std::ptrdiff_t>(at->second));
+    for (const StripKey& k : c.keys) {
+      SCOPED_TRACE(std::string(c.id) + " " + std::string(k.token));
+      std::vector<Key> byStrip = prefix, byKeyboard = prefix;
+      byStrip.push_back(*StripKeyOf(k.token));
+      byKeyboard.push_back(KeyboardKey(k.token));
+      const std::vector<Wait> strip = Play(byStrip).waits;
+      const std::vector<Wait> keyboard = Play(byKeyboard).waits;
+      ASSERT_GT(keyboard.size(), prefix.size());
+      EXPECT_TRUE(strip == keyboard);
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 30);
+}
+
+}  // namespace
+}  // namespace hop
