@@ -16,6 +16,7 @@
 
 #include "app/game_dir.h"
 #include "app/options.h"
+#include "app/strip_keys.h"
 #include "core/cp437.h"
 #include "core/files.h"
 #include "core/random.h"
@@ -25,6 +26,7 @@
 #include "pc/exit.h"
 #include "pc/graphics.h"
 #include "pc/host.h"
+#include "pc/input_context.h"
 #include "shell/main_menu.h"
 #include "shell/save_file.h"
 
@@ -133,6 +135,21 @@ EMSCRIPTEN_KEEPALIVE const char* hop_web_pace() {
 // The test hook: holds the game's clock before it passes `retrace` (a
 // negative number lets it run).
 EMSCRIPTEN_KEEPALIVE void hop_web_hold(double retrace) { hop::HoldClockAt(static_cast<std::int64_t>(retrace)); }
+
+// The key strip of the page: the keys of the screen the game waits in, in
+// the game's language, as JSON (app/strip_keys.h); the serial grows
+// whenever they change, so the page asks again only then.
+EMSCRIPTEN_KEEPALIVE const char* hop_web_input_context() {
+  static std::string json;
+  json = hop::InputContextJson();
+  return json.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int hop_web_context_serial() { return static_cast<int>(hop::InputContextSerial()); }
+// A key of the strip pressed (down 1) or let go (0): types the key as the
+// keyboard's key does, repeating while held.
+EMSCRIPTEN_KEEPALIVE void hop_web_press(const char* token, int down) {
+  if (token) hop::PressStripKey(token, down != 0);
+}
 
 }  // extern "C"
 

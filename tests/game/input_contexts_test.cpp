@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/strip_keys.h"
+#include "core/json.h"
 #include "cup/cup_driver.h"
 #include "game/cup_state.h"
 #include "jump/jump.h"
@@ -64,7 +65,10 @@ class InputContextTest : public testing::GameTest {
     SetHost(&recorder_);
     ResetInputContext();
   }
-  ~InputContextTest() override { CupJumpDriver = cupJump_; }
+  ~InputContextTest() override {
+    CupJumpDriver = cupJump_;
+    SetLanguage(Language::Finnish);
+  }
 
   // Plays `keys` from the start of the game with a fresh recorder.
   ContextHost& Play(const std::vector<Key>& keys) {
@@ -173,6 +177,29 @@ TEST_F(InputContextTest, AKeyPressedOnTheStripGivesTheScreenTheKeyboardKeyGives)
     }
   }
   EXPECT_GT(compared, 30);
+}
+
+TEST_F(InputContextTest, ThePageReadsTheContextInTheGamesLanguageAndAsksAgainOnlyWhenItChanges) {
+  EXPECT_EQ(JsonField(InputContextJson(), "context"), "");  // before the first wait
+
+  SetLanguage(Language::English);
+  const std::uint32_t before = InputContextSerial();
+  EnterContext(Ctx::QuitPrompt);
+  EnterContext(Ctx::QuitPrompt);
+  EXPECT_EQ(InputContextSerial(), before + 1);
+  const std::string en = InputContextJson();
+  EXPECT_EQ(JsonField(en, "context"), "quit_prompt");
+  EXPECT_EQ(JsonField(en, "lang"), "en");
+  EXPECT_EQ(JsonField(en, "description"), "Quit the cup? k = yes, e = no, then Enter");
+  EXPECT_EQ(JsonField(en, "text_entry"), "false");
+  EXPECT_NE(en.find(R"({"token":"k","label":"Yes"},{"token":"e","label":"No"})"), std::string::npos) << en;
+
+  SetLanguage(Language::Finnish);
+  EnterContext(Ctx::Registration);
+  const std::string fi = InputContextJson();
+  EXPECT_EQ(JsonField(fi, "lang"), "fi");
+  EXPECT_EQ(JsonField(fi, "text_entry"), "true");
+  EXPECT_NE(fi.find(R"({"token":"<Backspace>","label":"Pyyhi merkki"})"), std::string::npos) << fi;
 }
 
 }  // namespace

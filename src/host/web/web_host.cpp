@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "core/files.h"
+#include "app/strip_keys.h"
 #include "host/web/web_keys.h"
 #include "pc/console/console.h"
 #include "pc/render.h"
@@ -25,6 +26,9 @@
 // The page's side (page.js): Module.page.
 EM_JS(void, hop_web_wait, (double ms), {
   return Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(ms, wakeUp); });
+});
+EM_JS(void, hop_web_post_press, (const char* token, int down), {
+  Module.page.postEvent(['press', UTF8ToString(token), down ? '1' : '0']);
 });
 EM_JS(int, hop_web_next_event, (char* buffer, int size), {
   var e = Module.page.nextEvent();
@@ -68,6 +72,8 @@ bool WriteGameFile(std::string_view name, const std::string& bytes) {
 }
 
 void SyncGameFolder() { hop_web_sync(); }
+
+void PressStripKey(std::string_view token, bool down) { hop_web_post_press(std::string(token).c_str(), down ? 1 : 0); }
 
 void HoldClockAt(std::int64_t retrace) { gHoldAt = retrace < 0 ? INT64_MAX : retrace; }
 
@@ -327,6 +333,8 @@ class WebHost final : public Host {
         KeyDown(f[1], f[2], f[3], f[4] == "1");
       } else if (f[0] == "up" && f.size() >= 2) {
         if (held_ && held_->code == f[1]) held_.reset();
+      } else if (f[0] == "press" && f.size() >= 3) {
+        StripPress(f[1], f[2] == "1");
       } else if (f[0] == "blur") {
         held_.reset();  // its key-up goes elsewhere
       } else if (f[0] == "upload" && f.size() >= 2) {
@@ -348,6 +356,20 @@ class WebHost final : public Host {
     if (k.kind != WebKey::Kind::Key) return;
     held_ = HeldKey{std::string(code), k.key, emscripten_get_now() + repeatDelayMs_};
     Deliver(k.key);
+  }
+
+  // A key of the strip pressed (down) or let go: typed as the keyboard
+  // types it, and repeated while held by the same rule.
+  void StripPress(std::string_view token, bool down) {
+    const std::string code = "strip " + std::string(token);
+    if (!down) {
+      if (held_ && held_->code == code) held_.reset();
+      return;
+    }
+    const std::optional<Key> key = StripKeyOf(token);
+    if (!key) return;
+    held_ = HeldKey{code, *key, emscripten_get_now() + repeatDelayMs_};
+    Deliver(*key);
   }
 
   // A save file the player uploaded (a file of the page's memory): taken

@@ -68,6 +68,10 @@ const WebPace& WebHostPace();
 bool WriteGameFile(std::string_view name, const std::string& bytes);
 // Has the page store the game folder in the browser's database.
 void SyncGameFolder();
+// A key of the strip (a key-script token) pressed or let go on the page:
+// typed by the game's next look at the keyboard, exactly as the keyboard's key.
+void PressStripKey(std::string_view token, bool down);
+
 // For the browser test: the clock stops before it passes `retrace` (the game
 // blocks wanting retrace + 1) until the hold moves on; a negative number lets
 // it run.
