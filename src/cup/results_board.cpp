@@ -17,7 +17,7 @@
 
 namespace hop {
 
-void SortResults() {
+std::uint8_t SortResults() {
   // The jump has left the graphics screen: back to the text console.
   ResetTextScreen();
   OpenPanel(kResultsGround);
@@ -28,10 +28,10 @@ void SortResults() {
     // position, behind the i − 1 jumpers already placed.
     if (!InsertBeforeFirstLower(ResultsOrder, i, score)) ResultsOrder[i] = static_cast<std::uint8_t>(i);
   }
-  ShowResultsBoard();
+  return ShowResultsBoard();
 }
 
-void ShowResultsBoard() {
+std::uint8_t ShowResultsBoard() {
   const int n = PlayerCount;
   const int c = CompetitionNumber;
   for (int p = 1; p <= n; ++p) PlayerRank[p] = 50;
@@ -64,8 +64,9 @@ void ShowResultsBoard() {
       .Write();
 
   EnterContext(Ctx::ResultsBoard);
-  WaitForClosingKey(kBoardClosing);
+  const std::uint8_t key = WaitForClosingKey(kBoardClosing);
   SetTextColour(Colour::LightGrey);
+  return key;
 }
 
 }  // namespace hop

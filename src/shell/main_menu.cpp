@@ -12,6 +12,7 @@
 #include "game/language.h"
 #include "game/panels.h"
 #include "game/sine_table.h"
+#include "jump/jump.h"
 #include "jump/jumper.h"
 #include "pc/console/console.h"
 #include "pc/exit.h"
@@ -125,15 +126,6 @@ void DrawMainMenu() {
   WriteText(Say("       Valintasi: ", "       Choice: "));
 }
 
-void ResetGame() {
-  ResetGameData();
-  ResetCupState();
-  Jump = JumpState{};
-  SlopeSineTable.fill(0);
-  PracticeSelection.fill(false);
-  ForgetSaveFile();
-}
-
 bool MainMenuWaiting() { return gMenuWaiting; }
 
 void MainMenu() {
@@ -155,7 +147,7 @@ void MainMenu() {
     SetTextColour(Colour::LightGrey);
     SetWindow(kFullScreen);
     switch (choice) {
-      case 1: RunCup(); break;
+      case 1: RunCup(MakeJump); break;
       case 2: FreePractice(); break;
       case 3: RegisterPlayers(); break;
       case 4: RecordsAndSettings(); break;

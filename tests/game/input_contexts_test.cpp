@@ -11,7 +11,8 @@
 #include "core/json.h"
 #include "cup/cup_driver.h"
 #include "game/cup_state.h"
-#include "jump/jump.h"
+#include "shell/main_menu.h"
+#include "shell/program_state.h"
 #include "test_support.h"
 
 namespace hop {
@@ -66,70 +67,66 @@ class InputContextTest : public testing::GameTest {
     ResetInputContext();
   }
   ~InputContextTest() override {
-    CupJumpDriver = cupJump_;
     SetLanguage(Language::Finnish);
   }
 
-  // Plays `keys` from the start of the game with a fresh recorder.
-  ContextHost& Play(const std::vector<Key>& keys) {
-    ResetConsoleDevice();
-    ResetVgaDevice();
-    ResetGame();
+  // Plays `keys` from the start of the game (or in `game`) with a fresh recorder.
+  ContextHost& Play(const std::vector<Key>& keys, void (*game)() = [] { RunGame(); }) {
+    ResetProgramState();
     ResetInputContext();
     recorder_ = ContextHost{};
     SeedRandom(1);
     for (const Key& k : keys) recorder_.Type(k);
-    ExitStatusOf(RunGame);
+    ExitStatusOf(game);
     return recorder_;
   }
 
   testing::TempGameDir dir_;
   ContextHost recorder_;
-  const JumpDriver cupJump_ = CupJumpDriver;
 };
 
-// A session through every screen: registration, the settings, a practice
-// jump, a cup with its boards, statistics and quit prompt; then, with
-// `season`, a whole season (the cup's jumps won without being played) to its
-// final standings and top ten.
-std::vector<Key> EveryScreen(bool season) {
+// A session through the screens: registration, the settings, a practice
+// jump, a cup with its jumps, boards, statistics and quit prompt.
+std::vector<Key> EveryScreen() {
   std::vector<Key> keys;
   auto type = [&](std::string_view chars) {
     for (const char c : chars) keys.push_back(c == '\n' ? Key{kKeyEnter, 0} : Key{static_cast<std::uint8_t>(c), 0});
   };
   type("3\nAnna\n\n4\n\n2\n \n ");  // register, settings, practice on hill 1
   keys.push_back({kKeyEsc, 0});    // the jump's result: practice ends
-  // A cup: competition 1 jumped (the start, the result and the board of each
-  // round), the standings and the statistics; competition 2's two boards.
-  type("1\n      t   ");
+  // A cup: each round's start, result and board; the standings and the
+  // statistics after competition 1, the quit prompt after competition 2.
+  type("1\n      t       ");
   keys.push_back({kKeyEsc, 0});    // the standings: the quit prompt
   type("k\n");
-  if (season) {
-    type("1\n");
-    for (int c = 1; c <= 15; ++c) type("   ");
-    type("   ");  // the final standings, the statistics, the top ten
-  }
   type("5\n");
   return keys;
 }
 
-// The cup's jump: played in competition 1, then a win without the jump screen.
-void WinningJump(std::uint8_t player) {
-  if (CompetitionNumber == 1) return MakeJump(player);
+// A whole season's jumps, won without the jump screen: the season ends in
+// the final standings, the statistics and the top ten.
+std::uint8_t WinningJump(std::uint8_t player) {
   if (RoundNumber >= 1) CompetitionScores[static_cast<std::size_t>(JumperOfPlayer(player))] += 3000;
+  return kKeySpace;
 }
+void WonSeason() { RunCup(WinningJump); }
 
 TEST_F(InputContextTest, EveryWaitDeclaresAContextOfTheTableAndTheTableIsAllUsed) {
-  CupJumpDriver = WinningJump;
-  ContextHost& played = Play(EveryScreen(true));
-  ASSERT_TRUE(played.queue.empty());
-
   std::set<std::string> seen;
-  for (const Wait& w : played.waits) {
-    EXPECT_NE(w.context, "") << "a wait with no context";
-    seen.insert(w.context);
+  std::vector<std::string> jumpPassed;
+  for (int run = 0; run < 2; ++run) {
+    // Two boards and the standings a competition, the last standings the
+    // final ones; the statistics and the top ten.
+    std::vector<Key> season(15 * 3 + 2, Key{kKeySpace, 0});
+    const ContextHost& played = run == 0 ? Play(EveryScreen()) : Play(season, WonSeason);
+    EXPECT_TRUE(played.queue.empty()) << "run " << run << ": " << played.queue.size() << " keys left";
+    for (const Wait& w : played.waits) {
+      EXPECT_NE(w.context, "") << "a wait with no context";
+      seen.insert(w.context);
+    }
+    seen.insert(played.passed.begin(), played.passed.end());
+    if (run == 0) jumpPassed = played.passed;
   }
-  seen.insert(played.passed.begin(), played.passed.end());
   std::set<std::string> table;
   for (const InputContext& c : InputContexts()) table.insert(std::string(c.id));
   table.erase("error");  // the game's data is whole here
@@ -137,7 +134,7 @@ TEST_F(InputContextTest, EveryWaitDeclaresAContextOfTheTableAndTheTableIsAllUsed
 
   // The jump's contexts follow one another as the jump goes on.
   const std::vector<std::string> jump = {"start_prompt", "in_run", "flight", "out_run", "after_practice_jump"};
-  EXPECT_NE(std::search(played.passed.begin(), played.passed.end(), jump.begin(), jump.end()), played.passed.end());
+  EXPECT_NE(std::search(jumpPassed.begin(), jumpPassed.end(), jump.begin(), jump.end()), jumpPassed.end());
 
   // Every key of the strip is one key, and each context says something in both languages.
   for (const InputContext& c : InputContexts()) {
@@ -152,9 +149,8 @@ TEST_F(InputContextTest, EveryWaitDeclaresAContextOfTheTableAndTheTableIsAllUsed
 }
 
 TEST_F(InputContextTest, AKeyPressedOnTheStripGivesTheScreenTheKeyboardKeyGives) {
-  CupJumpDriver = WinningJump;
   // Where each context is first met: the keys typed before its first wait.
-  const std::vector<Key> session = EveryScreen(false);
+  const std::vector<Key> session = EveryScreen();
   const ContextHost first = Play(session);
   std::map<std::string, std::size_t> reachedAfter;
   for (std::size_t i = 0; i < first.waits.size(); ++i) reachedAfter.emplace(first.waits[i].context, i);
