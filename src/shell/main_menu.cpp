@@ -43,17 +43,12 @@ namespace {
 // file then).
 bool gMenuWaiting = false;
 
-// The keyboard's repeat as rate 21 and delay 2 set it: half a second before
-// a held key repeats, then 10.9 characters a second.
-constexpr int kRepeatDelayMs = 500;
-constexpr double kRepeatPerSecond = 10.9;
-
 }  // namespace
 
 void StartUpSetup() {
   WriteLine();
   WriteLine(Say("Venaas...", "Hang on.."));
-  if (!CurrentHost().SetKeyRepeat(kRepeatDelayMs, kRepeatPerSecond)) {
+  if (!CurrentHost().SetKeyRepeat(kKeyRepeatDelayMs, kKeyRepeatPerSecond)) {
     EnterContext(Ctx::ErrorScreen);
     WriteLine(SayLine("Oho, tää ei nyt oikein toimi. No perkele, ottaisitteko ystävällisesti"_cp,
                       "Oops, this does not quite work. Damn it, would you kindly get in touch"));
