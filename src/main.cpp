@@ -2,6 +2,7 @@
 // directory, installs a host (the window, or the headless one), runs the game
 // and ends the way a DOS program ends, leaving its last screen's text behind.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -76,6 +77,9 @@ int EndTrace(int status) {
 
 int Run(int argc, char** argv) {
   using namespace hop;
+  // A file-size limit (ulimit -f) fails the write that crosses it, as a full
+  // disk does, instead of ending the program before the save is written.
+  std::signal(SIGXFSZ, SIG_IGN);
   const OptionsParse parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.error) return Fail(*parsed.error, 2);
   const Options& o = parsed.options;
@@ -141,7 +145,7 @@ int Run(int argc, char** argv) {
       if (const auto problem = PrepareDumpDir(*o.dumpDir)) return Fail(*problem, 2);
     host = std::make_unique<HeadlessHost>(keys, o.dumpDir);
   } else {
-    host = MakeWindowHost(keys, WindowOptions{o.fullscreen, o.scale.value_or(0)}, &WindowLost,
+    host = MakeWindowHost(keys, WindowOptions{o.fullscreen, o.scale.value_or(0), gameDir}, &WindowLost,
                           o.replay.has_value());
     if (!host) return 1;  // it has said why
   }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -48,9 +49,10 @@ class Replays : public ::testing::Test {
     testing::CopyGameData(dir_);
   }
 
-  // Runs the program with these arguments; returns its status.
-  int Run(const std::string& args) {
-    const std::string command = std::string("'") + HOPLAUS_BINARY + "' " + args + " >'" +
+  // Runs the program with these arguments (after the shell's `prefix`);
+  // returns its status.
+  int Run(const std::string& args, const std::string& prefix = "") {
+    const std::string command = prefix + "'" + HOPLAUS_BINARY + "' " + args + " >'" +
                                 (root_ / "out").string() + "' 2>'" + (root_ / "err").string() + "'";
     const int raw = std::system(command.c_str());
     out_ = ReadFile(root_ / "out");
@@ -66,6 +68,21 @@ class Replays : public ::testing::Test {
     return "2<Enter><Down><Down><Down><Down><Space><Enter>" + StoredJump("hill04-best.keys") + " 1<Enter>" +
            StoredJump("hill00-good.keys") + " " + StoredJump("hill00-good.keys") +
            " <Esc>k<Enter>    5<Enter>";
+  }
+
+  // Changes lines of topten.ski (0-based, without their CR).
+  void EditSaveFile(const std::vector<std::pair<std::size_t, std::string>>& edits) {
+    std::vector<std::string> save = Lines(ReadFile(dir_ / "topten.ski"));
+    for (const auto& [line, text] : edits) save.at(line) = text + "\r";
+    std::ofstream out(dir_ / "topten.ski", std::ios::binary);
+    for (const std::string& line : save) out << line << "\n";
+  }
+  std::vector<fs::path> Kept() const {
+    std::vector<fs::path> kept;
+    if (fs::exists(dir_ / "replays"))
+      for (const auto& e : fs::directory_iterator(dir_ / "replays")) kept.push_back(e.path());
+    std::sort(kept.begin(), kept.end());
+    return kept;
   }
 
   testing::TempDir temp_;
@@ -137,16 +154,11 @@ TEST_F(Replays, AReplayOnOtherDataIsRefusedNamingTheFile) {
 // A hill record set in the cup keeps the session's replay in replays/, and
 // that replay verifies.
 TEST_F(Replays, AHillRecordKeepsItsReplay) {
-  std::vector<std::string> save = Lines(ReadFile(dir_ / "topten.ski"));
-  save.at(31) = "100\r";  // hill 0's record: 100 m
-  std::ofstream out(dir_ / "topten.ski", std::ios::binary);
-  for (const std::string& line : save) out << line << "\n";
-  out.close();
+  EditSaveFile({{31, "100"}});  // hill 0's record: 100 m
   const std::string before = ReadFile(dir_ / "topten.ski");
 
   ASSERT_EQ(Run("--headless --seed 42 " + Dir() + " --keys '" + Session() + "'"), 0) << err_;
-  std::vector<fs::path> kept;
-  for (const auto& e : fs::directory_iterator(dir_ / "replays")) kept.push_back(e.path());
+  const std::vector<fs::path> kept = Kept();
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_TRUE(std::regex_match(kept[0].filename().string(),
                                std::regex(R"(record-hill00-\d{4}-\d\d-\d\d-\d{4}\.replay)")))
@@ -160,6 +172,49 @@ TEST_F(Replays, AHillRecordKeepsItsReplay) {
   EXPECT_NE(ReadFile(dir_ / "topten.ski"), before);
   ASSERT_EQ(Run(Dir() + " --verify '" + kept[0].string() + "'"), 0) << out_ << err_;
   EXPECT_NE(out_.find("a new hill record"), std::string::npos) << out_;
+}
+
+// Both cup jumps on hill 0 beat its record (the second the first): each is
+// a replay of its own, even within one minute.
+TEST_F(Replays, TwoHillRecordsOnOneHillAreTwoFiles) {
+  EditSaveFile({{31, "1"}});
+  const std::string keys = "1<Enter>" + StoredJump("hill00-good.keys") + " " + StoredJump("hill00-best.keys") +
+                           " <Esc>k<Enter>    5<Enter>";
+  ASSERT_EQ(Run("--headless --seed 42 " + Dir() + " --keys '" + keys + "'"), 0) << err_;
+  const std::vector<fs::path> kept = Kept();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_NE(ReadFile(kept[0]), "");
+  for (const fs::path& file : kept) {
+    EXPECT_TRUE(file.filename().string().starts_with("record-hill00-")) << file;
+    ASSERT_EQ(Run(Dir() + " --verify '" + file.string() + "'"), 0) << out_ << err_;
+  }
+}
+
+// Under a file-size limit the replay of a top-ten season cannot be kept,
+// and the trace cannot be written whole: both are said, and the season
+// itself is saved, with nothing half written left behind.
+TEST_F(Replays, AFileSizeLimitLosesNoSeason) {
+  std::vector<std::pair<std::size_t, std::string>> noPoints;  // any season enters the top ten
+  for (std::size_t entry = 0; entry < 10; ++entry) noPoints.emplace_back(entry * 3 + 2, "0");
+  EditSaveFile(noPoints);
+  const std::string before = ReadFile(dir_ / "topten.ski");
+  ASSERT_LT(before.size(), 2048u);
+  std::string season = "1<Enter>";
+  for (int hill = 0; hill < 15; ++hill) {
+    const std::string jump = StoredJump(("hill" + std::string(hill < 10 ? "0" : "") + std::to_string(hill) +
+                                         "-good.keys").c_str());
+    season += jump + " " + jump + "  ";
+  }
+  season += "   5<Enter>";  // the statistics, the top ten, the main menu
+  EXPECT_EQ(Run("--headless --seed 42 " + Dir() + " --keys '" + season + "' --trace " + Path("trace.jsonl"),
+                "ulimit -f 4; exec "),  // 2 KiB
+            2)
+      << err_;
+  EXPECT_NE(err_.find("File too large"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("the trace file could not be written whole"), std::string::npos) << err_;
+  EXPECT_NE(ReadFile(dir_ / "topten.ski"), before);
+  EXPECT_NE(ReadFile(dir_ / "topten.ski").find("Pekka Pemmari"), std::string::npos);
+  for (const fs::path& file : Kept()) EXPECT_FALSE(file.filename().string().starts_with(".")) << file;
 }
 
 }  // namespace
