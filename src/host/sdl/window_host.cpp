@@ -47,7 +47,8 @@ constexpr std::size_t kKeyBufferSize = 15;
 class WindowHost final : public Host {
  public:
   WindowHost(std::unique_ptr<WindowVideo> video, KeyScript script, bool replay,
-             std::optional<std::filesystem::path> settingsFile, WindowSettings loaded)
+             std::optional<std::filesystem::path> settingsFile, WindowSettings loaded,
+             std::filesystem::path screenshots)
       : video_(std::move(video)),
         replay_(replay),
         onGameClock_(replay || !script.keys.empty()),
@@ -55,7 +56,8 @@ class WindowHost final : public Host {
         start_(Clock::now()),
         anchorAt_(start_),
         settingsFile_(std::move(settingsFile)),
-        savedSettings_(loaded) {
+        savedSettings_(loaded),
+        screenshots_(std::move(screenshots)) {
     speaker_.emplace();
     gamepads_.emplace();
     SDL_StartTextInput();
@@ -312,7 +314,8 @@ class WindowHost final : public Host {
   void Close() {
     if (!video_) return;
     // The window's size and full-screen state, for the next run.
-    if (const WindowSettings now = video_->Settings(); settingsFile_ && !(now == savedSettings_))
+    if (const WindowSettings now = SettingsToKeep(savedSettings_, video_->Opened(), video_->Settings());
+        settingsFile_ && !(now == savedSettings_))
       if (!SaveWindowSettings(*settingsFile_, now))
         std::fprintf(stderr, "hoplaus: cannot save the window's settings in %s\n", settingsFile_->c_str());
     SDL_StopTextInput();
@@ -360,7 +363,7 @@ class WindowHost final : public Host {
         switch (keyboard_.KeyDown(e.key, Clock::now())) {
           case KeyPress::Action::FullScreen: video_->ToggleFullScreen(); break;
           case KeyPress::Action::Screenshot:
-            SaveScreenshot(video_->Picture(), video_->WholeFactor(), ScreenshotFolder());
+            SaveScreenshot(video_->Picture(), video_->WholeFactor(), screenshots_);
             break;
           default: break;
         }
@@ -483,6 +486,7 @@ class WindowHost final : public Host {
   bool errorDismissed_ = false;
   const std::optional<std::filesystem::path> settingsFile_;
   const WindowSettings savedSettings_;  // as the file has them
+  const std::filesystem::path screenshots_;
 };
 
 // The video driver SDL chose is one that shows nothing, and nobody asked for it.
@@ -520,12 +524,13 @@ std::unique_ptr<Host> MakeWindowHost(KeyScript script, WindowOptions options, Wi
   const WindowSettings loaded = LoadWindowSettings(settingsFile);
   WindowSettings start = loaded;
   start.fullscreen = start.fullscreen || options.fullscreen;
-  auto video = WindowVideo::Open(start, options.scale);
+  auto video = WindowVideo::Open(start, options.scale, settingsFile ? &*settingsFile : nullptr);
   if (!video) {
     SDL_Quit();
     return nullptr;
   }
-  return std::make_unique<WindowHost>(std::move(video), std::move(script), replay, settingsFile, loaded);
+  return std::make_unique<WindowHost>(std::move(video), std::move(script), replay, settingsFile, loaded,
+                                      ScreenshotFolder(options.gameFolder));
 }
 
 void ShowMessageWindow(const std::string& text) {
