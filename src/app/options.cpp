@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/files.h"
+#include "core/terminal_text.h"
 
 namespace hop {
 
@@ -21,20 +22,8 @@ std::optional<T> ParseUnsigned(const std::string& s) {
 }
 
 // A message names what the user typed, which may hold line ends and other
-// control characters: they are shown as \xNN, so the message stays one line.
-std::string OneLine(std::string message) {
-  std::string out;
-  for (const char c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      static const char* kHex = "0123456789abcdef";
-      out += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
+// controls: they are shown as escapes, so the message stays one line.
+std::string OneLine(const std::string& message) { return TerminalSafe(message); }
 
 }  // namespace
 
