@@ -151,6 +151,28 @@ TEST_F(Replays, AReplayOnOtherDataIsRefusedNamingTheFile) {
   EXPECT_EQ(out_.find("verified"), std::string::npos);
 }
 
+// Replays recorded by an earlier build and kept with the tests, as players
+// keep theirs: a change to the generator, the physics, the key timing or the
+// format that broke every kept replay fails here. When a change must break
+// them, the replay format's version moves with it.
+TEST_F(Replays, KeptReplaysOfEarlierBuildsStillVerify) {
+  const struct {
+    const char* file;
+    const char* shows;  // a line of the report
+  } cases[] = {
+      {"practice-hill04.replay", "practice: player 0 M\xc3\xa4kihypp\xc3\xa4\xc3\xa4j\xc3\xa4, hill 4: 129 m (fell)"},
+      {"cup-hill-record.replay", "hill 0: 133 m, marks 20.0 20.0 20.0 20.0 19.5, total 137.4, a new hill record"},
+      {"season-two-players.replay", "top ten: Beata enters at 8 with 246 points"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path replay = fs::path(HOPLAUS_SOURCE_DIR) / "tests" / "host" / "replays" / c.file;
+    EXPECT_EQ(Run(Dir() + " --verify '" + replay.string() + "'"), 0) << out_ << err_;
+    EXPECT_NE(out_.find(c.shows), std::string::npos) << out_;
+    EXPECT_NE(out_.find("\nverified: "), std::string::npos) << out_;
+  }
+}
+
 // A hill record set in the cup keeps the session's replay in replays/, and
 // that replay verifies.
 TEST_F(Replays, AHillRecordKeepsItsReplay) {
