@@ -12,6 +12,7 @@
 
 namespace hop {
 
+// "-" is standard output.
 bool OpenTrace(const std::filesystem::path& file);
 // Closes the trace; false when a line of it could not be written.
 bool CloseTrace();
