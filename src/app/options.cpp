@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/version.h"
 #include "core/files.h"
 #include "core/terminal_text.h"
 
@@ -65,7 +66,7 @@ std::string UsageText() {
          "  Y                  r (landing on both feet)\n";
 }
 
-std::string VersionText() { return "Pemmari Hoplaus 1.5\n"; }
+std::string VersionText() { return std::string("Pemmari Hoplaus ") + kGameVersion + "\n"; }
 
 OptionsParse ParseOptions(const std::vector<std::string>& args) {
   OptionsParse r;
