@@ -1,4 +1,4 @@
-// The program: reads the command line (shared/HARNESS.md), sets up the game
+// The program: reads the command line (doc/command-line.md), sets up the game
 // directory, installs a host (the window, or the headless one), runs the game
 // and ends the way a DOS program ends, leaving its last screen's text behind.
 #include <chrono>
@@ -15,7 +15,11 @@
 #include "app/key_script.h"
 #include "app/options.h"
 #include "app/replay.h"
+#include "app/replay_files.h"
+#include "app/scratch_cleanup.h"
+#include "app/verify_report.h"
 #include "core/files.h"
+#include "core/json.h"
 #include "core/random.h"
 #include "core/trace.h"
 #include "host/headless/headless_host.h"
@@ -50,6 +54,13 @@ int EndTrace(int status) {
   return status;
 }
 
+// A replay plays: nothing is saved, and its scratch folder goes however the
+// program ends.
+bool gReplaying = false;
+// Where the text a person reads goes: standard output, unless the trace
+// goes there (--trace -).
+std::FILE* gReport = stdout;
+
 // The window system took the window away (X11): save as closing the window
 // would, and end here, for the window system's library ends the program
 // once this returns. The host is gone with its window; nothing may draw.
@@ -57,19 +68,21 @@ int EndTrace(int status) {
   using namespace hop;
   SetHost(nullptr);  // closing the graphics screen must not reach the lost window
   int status = connectionClosed ? 0 : 1;
-  std::string saved = "nothing saved";
-  if (SaveFileWasRead()) {
+  std::string saved = gReplaying ? "" : "; nothing saved";
+  if (gReplaying) {
+    RemoveScratchNow();
+  } else if (SaveFileWasRead()) {
     try {
       WriteSaveFile();
-      saved = "the top ten and the hill records were saved";
+      saved = "; the top ten and the hill records were saved";
     } catch (const ProgramExit& e) {
       status = e.status;
-      saved = "the save failed";
+      saved = "; the save failed";
     }
   }
-  std::fprintf(stderr, "hoplaus: %s; %s\n", what.c_str(), saved.c_str());
+  std::fprintf(stderr, "hoplaus: %s%s\n", what.c_str(), saved.c_str());
   status = EndTrace(status);
-  std::fputs(FinalTextScreenLines().c_str(), stdout);
+  std::fputs(FinalTextScreenLines().c_str(), gReport);
   std::fflush(stdout);
   std::fflush(stderr);
   std::_Exit(status);
@@ -83,6 +96,7 @@ int Run(int argc, char** argv) {
   const OptionsParse parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.error) return Fail(*parsed.error, 2);
   const Options& o = parsed.options;
+  if (o.trace && *o.trace == "-") gReport = stderr;  // standard output carries the trace
   if (o.help) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
@@ -119,6 +133,7 @@ int Run(int argc, char** argv) {
   // A replay plays on a scratch copy of the game directory made from its
   // header; any other session is recorded as it goes.
   ScratchGameDir scratch;
+  SessionRecording session;
   KeyScript keys = o.keys;
   std::uint64_t seed = 0;
   std::optional<std::uint32_t> rngConstant = o.rngConstant;
@@ -126,6 +141,7 @@ int Run(int argc, char** argv) {
     if (const auto problem = scratch.Make(o.replay->header, gameDir))
       return Fail(o.replayFile->string() + ": " + *problem, o.verify ? 1 : 2);
     SetGameDirectory(scratch.Path());
+    gReplaying = true;
     keys = o.replay->keys;
     seed = o.replay->header.seed;
     rngConstant = o.replay->header.rngConstant;
@@ -133,9 +149,12 @@ int Run(int argc, char** argv) {
     SetGameDirectory(gameDir);
     seed = o.seed ? *o.seed
                   : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    Session().Start(SessionStart(gameDir, seed, rngConstant));
-    if (o.record)
-      if (const auto problem = WriteFileWhole(*o.record, Session().Text())) return Fail(*problem, 2);
+    session.Start(SessionStart(gameDir, seed, rngConstant));
+    // A regular file is made at once, so that a name that cannot be written
+    // stops the game before it starts; what is written in place (a pipe)
+    // gets the replay once, at the end.
+    if (o.record && !RecordingWrittenInPlace(*o.record))
+      if (const auto problem = WriteRecording(*o.record, session.Text())) return Fail(*problem, 2);
   }
 
   // The host.
@@ -143,12 +162,13 @@ int Run(int argc, char** argv) {
   if (o.headless) {
     if (o.dumpDir)
       if (const auto problem = PrepareDumpDir(*o.dumpDir)) return Fail(*problem, 2);
-    host = std::make_unique<HeadlessHost>(keys, o.dumpDir);
+    host = std::make_unique<HeadlessHost>(keys, o.dumpDir, session.Recorder());
   } else {
     host = MakeWindowHost(keys, WindowOptions{o.fullscreen, o.scale.value_or(0), gameDir}, &WindowLost,
-                          o.replay.has_value());
+                          o.replay.has_value(), session.Recorder());
     if (!host) return 1;  // it has said why
   }
+  if (o.replay) RemoveOnSignals(scratch.Path());  // after the window's library has taken the signals it wants
   if (o.trace && !OpenTrace(*o.trace)) return Fail("cannot open the trace file " + o.trace->string(), 2);
   SetHost(host.get());
   SeedRandom(seed);
@@ -161,14 +181,14 @@ int Run(int argc, char** argv) {
   SetTraceListener([&](std::string_view event, const std::string& json) {
     if (!IsClaimedEvent(event)) return;
     claimed.push_back(json);
-    if (!Session().Active()) return;
-    Session().Claim(json);
+    if (!session.Active()) return;
+    session.Claim(json);
     if (event == "jump" && JsonField(json, "record") == "true" && JsonField(json, "practice") == "false") {
       char what[32];
       std::snprintf(what, sizeof what, "record-hill%02d", std::atoi(JsonField(json, "hill").value_or("0").c_str()));
-      kept.Keep(what, Session().Text());
+      kept.Keep(what, session.Text());
     } else if (event == "topten") {
-      kept.Keep("topten", Session().Text());
+      kept.Keep("topten", session.Text());
     }
   });
 
@@ -178,6 +198,7 @@ int Run(int argc, char** argv) {
   } catch (const ProgramExit& e) {
     exit = e;
   }
+  const ProgramExit ended = exit;  // as the game ended, before a closed window's save
   // Closing the window once the save file has been read saves it, as choice
   // 5 would; a replay saves nothing.
   if (exit.kind == ExitKind::WindowClosed && SaveFileWasRead() && !o.replay) {
@@ -195,22 +216,24 @@ int Run(int argc, char** argv) {
   SetTraceListener({});
   SetHost(nullptr);
 
-  if (Session().Active()) {
-    const std::string replay = Session().Text();
+  if (session.Active()) {
+    session.Ended(ended.status);
+    const std::string replay = session.Text();
     if (o.record)
-      if (const auto problem = WriteFileWhole(*o.record, replay))
-        std::fprintf(stderr, "hoplaus: %s\n", problem->c_str());
+      if (const auto problem = WriteRecording(*o.record, replay)) std::fprintf(stderr, "hoplaus: %s\n", problem->c_str());
     kept.Rewrite(replay);
-    Session().Stop();
+    session.Stop();
   }
   if (o.verify) {
     std::fflush(stdout);
-    return ReportVerification(o.replay->claims, claimed, stdout) ? 0 : 1;
+    const bool verified = ReportVerification(*o.replay, claimed, ended, gReport);
+    std::fflush(gReport);
+    return verified ? 0 : 1;
   }
 
   // The last text screen stays behind, as at a DOS prompt.
-  std::fputs(FinalTextScreenLines().c_str(), stdout);
-  std::fflush(stdout);
+  std::fputs(FinalTextScreenLines().c_str(), gReport);
+  std::fflush(gReport);
   return exit.status;
 }
 

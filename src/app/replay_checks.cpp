@@ -1,11 +1,6 @@
 #include "app/replay_checks.h"
 
-#include <charconv>
 #include <set>
-#include <vector>
-
-#include "core/cp437.h"
-#include "core/terminal_text.h"
 
 namespace hop {
 
@@ -34,82 +29,8 @@ std::string Quoted(std::string_view line) {
   return "\"" + std::string(line.substr(0, kShown)) + (line.size() > kShown ? "…" : "") + "\"";
 }
 
-// The save file's lines, without their line ends.
-std::vector<std::string_view> SaveLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-  }
-  return lines;
-}
-
-std::optional<int> Number(std::string_view text) {
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  int v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return v;
-}
-
-std::string Name(std::string_view cp437) { return TerminalSafe(Cp437ToUtf8(cp437)); }
-
-constexpr int kTopTen = 10, kHills = 15;
 
 }  // namespace
-
-std::string DescribeReplayStart(const ReplayHeader& header) {
-  std::string out = "seed " + std::to_string(header.seed) + "\n";
-  if (header.rngConstant)
-    out += "testing aid in force: --rng-constant " + std::to_string(*header.rngConstant) +
-           " (every draw fixed): not a real season\n";
-  if (!header.topten) return out + "starting from no topten.ski\n";
-  const auto lines = SaveLines(*header.topten);
-  std::string topTen = "starting top ten:", records = "starting hill records:";
-  bool readable = lines.size() >= 3 * kTopTen + 2 * kHills;
-  for (int e = 0; readable && e < kTopTen; ++e) {
-    const auto points = Number(lines[3 * e + 2]);
-    readable = points.has_value();
-    if (readable)
-      topTen += " " + std::to_string(e + 1) + ". " + Name(lines[3 * e]) + " " + std::to_string(*points) +
-                (e + 1 < kTopTen ? ";" : "");
-  }
-  for (int h = 0; readable && h < kHills; ++h) {
-    const auto metres = Number(lines[3 * kTopTen + 2 * h + 1]);
-    readable = metres.has_value();
-    if (readable)
-      records += " hill " + std::to_string(h) + " " + std::to_string(*metres) + " m " +
-                 Name(lines[3 * kTopTen + 2 * h]) + (h + 1 < kHills ? ";" : "");
-  }
-  if (!readable) return out + "starting from a topten.ski not in the form the game writes\n";
-  return out + topTen + "\n" + records + "\n";
-}
-
-bool ReportEnding(std::optional<int> claimed, const ProgramExit& ended, std::FILE* out) {
-  std::string how;
-  switch (ended.kind) {
-    case ExitKind::Normal: how = "ended by itself with status " + std::to_string(ended.status); break;
-    case ExitKind::Error: how = "stopped with an error, status " + std::to_string(ended.status); break;
-    case ExitKind::Break: how = "ended by Ctrl-Break, status " + std::to_string(ended.status); break;
-    case ExitKind::InputExhausted: how = "waits for a key after the last one"; break;
-    case ExitKind::WindowClosed: how = "ended by closing the window, status " + std::to_string(ended.status); break;
-  }
-  bool ok = false;
-  if (claimed) {
-    ok = *claimed == ended.status;
-    how += ok ? ", as recorded" : ", but the recorded session ended with status " + std::to_string(*claimed);
-  } else {
-    ok = ended.kind != ExitKind::Error;
-    how += ok ? " (the replay does not say how its session ended)"
-              : "; a replay that does not say how its session ended must play all its keys without one";
-  }
-  std::fprintf(out, "the replayed run %s\n", how.c_str());
-  return ok;
-}
 
 std::optional<std::string> CheckReplayLines(std::string_view text) {
   std::set<std::string, std::less<>> seen;  // header fields, "data NAME" for data lines

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/scratch_cleanup.h"
+#include "app/verify_report.h"
 #include "test_support.h"
 
 namespace hop {

@@ -210,7 +210,7 @@ TEST_F(Replays, AReplayWhoseGameNeverStartedIsNotVerified) {
   text.erase(text.find("# exit "));  // as kept while the session ran
   const std::size_t save = text.find("# topten.ski ");
   const std::size_t end = text.find('\n', save);
-  for (const char* header : {"# topten.ski Z2FyYmFnZQ==", "# topten.ski missing"}) {
+  for (const char* header : {"# topten.ski TGFzc2UNCm5vdCBhIG51bWJlcg0K", "# topten.ski missing"}) {
     SCOPED_TRACE(header);
     std::ofstream(root_ / "broken.replay", std::ios::binary) << text.substr(0, save) + header + text.substr(end);
     EXPECT_EQ(Run(Dir() + " --verify " + Path("broken.replay")), 1) << out_;
