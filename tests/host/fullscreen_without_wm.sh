@@ -39,11 +39,12 @@ number=$((100 + $$ % 400))
 display=:$number
 Xvfb "$display" -nolisten tcp -screen 0 1280x1024x24 >"$tmp/xvfb.log" 2>&1 &
 server=$!
-for _ in $(seq 100); do
-  [[ -S /tmp/.X11-unix/X$number ]] && break
+# Ready when it answers, not when its socket appears.
+for _ in $(seq 600); do
+  xwininfo -display "$display" -root >/dev/null 2>&1 && break
   sleep 0.05
 done
-[[ -S /tmp/.X11-unix/X$number ]] || { echo "Xvfb did not start:"; cat "$tmp/xvfb.log"; exit 1; }
+xwininfo -display "$display" -root >/dev/null 2>&1 || { echo "Xvfb did not start:"; cat "$tmp/xvfb.log"; exit 1; }
 
 mkdir -p "$tmp/game" "$tmp/config/pemmari-hoplaus"
 cp "$src"/data/*.pcx "$src/data/sini.txt" "$src/data/topten.ski" "$tmp/game/"
