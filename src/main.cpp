@@ -29,6 +29,7 @@
 #include "pc/graphics.h"
 #include "pc/host.h"
 #include "shell/main_menu.h"
+#include "shell/program_state.h"
 #include "shell/save_file.h"
 
 // The path from the installed program's folder to its data (cmake/Install.cmake).
@@ -93,6 +94,7 @@ int Run(int argc, char** argv) {
   // A file-size limit (ulimit -f) fails the write that crosses it, as a full
   // disk does, instead of ending the program before the save is written.
   std::signal(SIGXFSZ, SIG_IGN);
+  ResetProgramState();
   const OptionsParse parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.error) return Fail(*parsed.error, 2);
   const Options& o = parsed.options;
