@@ -15,16 +15,6 @@ namespace {
 
 char gFolder[PATH_MAX];
 
-// The directory entries as the kernel gives them (readdir may allocate,
-// which a signal handler must not).
-struct KernelDirent {
-  ino64_t ino;
-  off64_t off;
-  unsigned short reclen;
-  unsigned char type;
-  char name[1];
-};
-
 void OnSignal(int signal) {
   RemoveScratchNow();
   ::signal(signal, SIG_DFL);
@@ -37,15 +27,17 @@ void RemoveScratchNow() {
   if (gFolder[0] == '\0') return;
   const int dir = ::open(gFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dir >= 0) {
-    alignas(8) char buffer[4096];
+    // The entries as the kernel gives them: readdir may allocate, which a
+    // signal handler must not.
+    alignas(dirent64) char buffer[4096];
     for (;;) {
       const long n = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
       if (n <= 0) break;
       for (long at = 0; at < n;) {
-        const auto* entry = reinterpret_cast<const KernelDirent*>(buffer + at);
-        at += entry->reclen;
-        if (std::strcmp(entry->name, ".") == 0 || std::strcmp(entry->name, "..") == 0) continue;
-        ::unlinkat(dir, entry->name, entry->type == DT_DIR ? AT_REMOVEDIR : 0);
+        const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+        at += entry->d_reclen;
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        ::unlinkat(dir, entry->d_name, entry->d_type == DT_DIR ? AT_REMOVEDIR : 0);
       }
     }
     ::close(dir);
