@@ -143,6 +143,7 @@ int Run(int argc, char** argv) {
     if (const auto problem = scratch.Make(o.replay->header, gameDir))
       return Fail(o.replayFile->string() + ": " + *problem, o.verify ? 1 : 2);
     SetGameDirectory(scratch.Path());
+    ShowGameDirectoryAs(o.replayFile->string());
     gReplaying = true;
     keys = o.replay->keys;
     seed = o.replay->header.seed;

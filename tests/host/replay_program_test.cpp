@@ -210,13 +210,20 @@ TEST_F(Replays, AReplayWhoseGameNeverStartedIsNotVerified) {
   text.erase(text.find("# exit "));  // as kept while the session ran
   const std::size_t save = text.find("# topten.ski ");
   const std::size_t end = text.find('\n', save);
-  for (const char* header : {"# topten.ski TGFzc2UNCm5vdCBhIG51bWJlcg0K", "# topten.ski missing"}) {
+  for (const char* header : {"# topten.ski missing", "# topten.ski TGFzc2UNCm5vdCBhIG51bWJlcg0K"}) {
     SCOPED_TRACE(header);
     std::ofstream(root_ / "broken.replay", std::ios::binary) << text.substr(0, save) + header + text.substr(end);
     EXPECT_EQ(Run(Dir() + " --verify " + Path("broken.replay")), 1) << out_;
     EXPECT_NE(out_.find("stopped with an error"), std::string::npos) << out_;
     EXPECT_EQ(out_.find("verified"), std::string::npos) << out_;
   }
+  // Played, its run-time error names the replay, not the scratch copy that
+  // is gone by the time anyone reads it.
+  Run("--headless --replay broken.replay " + Dir(), "cd " + Path("") + " && exec ");
+  std::string screen = out_;
+  std::erase(screen, '\n');  // a long message wraps
+  EXPECT_EQ(screen.find("hoplaus-replay."), std::string::npos) << out_;
+  EXPECT_NE(screen.find("topten.ski of the replay broken.replay"), std::string::npos) << out_;
 }
 
 // A replay's bytes never act on the terminal: a claim holding escape
