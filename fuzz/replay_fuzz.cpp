@@ -14,14 +14,13 @@
 
 #include "app/replay.h"
 #include "app/replay_files.h"
+#include "app/run_program.h"
 #include "app/verify_report.h"
 #include "core/files.h"
 #include "core/random.h"
 #include "core/trace.h"
 #include "host/headless/headless_host.h"
 #include "pc/exit.h"
-#include "pc/graphics.h"
-#include "pc/host.h"
 #include "shell/main_menu.h"
 #include "shell/program_state.h"
 
@@ -43,22 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ResetProgramState();
       SetGameDirectory(scratch.Path());
       HeadlessHost host(parsed.replay.keys, std::nullopt);
-      SetHost(&host);
       SeedRandom(parsed.replay.header.seed);
       SetRandomConstant(parsed.replay.header.rngConstant);
       std::vector<std::string> events;
       SetTraceListener([&](std::string_view event, const std::string& json) {
         if (IsClaimedEvent(event)) events.push_back(json);
       });
-      ProgramExit ended{0, ExitKind::Normal};
-      try {
-        RunGame();
-      } catch (const ProgramExit& e) {
-        ended = e;
-      }
-      CloseGraphics();
-      SetTraceListener({});
-      SetHost(nullptr);
+      const ProgramExit ended = RunProgram(host, RunGame);
       static std::FILE* const sink = std::fopen("/dev/null", "w");
       ReportVerification(parsed.replay, events, ended, sink);
     }
