@@ -259,7 +259,7 @@ TEST_F(WindowFeaturesTest, TheWindowRemembersWhatThePlayerChanged) {
     ASSERT_TRUE(Open(options));
     EXPECT_EQ(options.fullscreen, (SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_FULLSCREEN) != 0);
     Close();
-    EXPECT_EQ((WindowSettings{800, 500, false}), LoadWindowSettings(file)) << options.scale;
+    EXPECT_EQ((WindowSettings{800, 500, false, false}), LoadWindowSettings(file)) << options.scale;
   }
 
   ASSERT_TRUE(Open());
