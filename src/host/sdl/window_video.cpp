@@ -19,7 +19,7 @@ namespace {
 int StripBand(int outH) { return 24 * std::max(1, outH / 384); }
 // The window's height with the band added to `height`.
 int HeightWithStrip(int height) {
-  for (int k = 1; k <= 16; ++k)
+  for (int k = 16; k >= 1; --k)
     if (height + 24 * k - StripBand(height + 24 * k) == height) return height + 24 * k;
   return height + StripBand(height);
 }
