@@ -35,16 +35,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-number=$((100 + $$ % 400))
-display=:$number
-Xvfb "$display" -nolisten tcp -screen 0 1280x1024x24 >"$tmp/xvfb.log" 2>&1 &
+# Xvfb chooses a free display and says which (other tests and other
+# builds may run their own at the same time).
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
 server=$!
-# Ready when it answers, not when its socket appears.
+for _ in $(seq 600); do
+  [[ -s "$tmp/display" ]] && break
+  sleep 0.05
+done
+number=$(tr -dc 0-9 <"$tmp/display")
+[[ -n "$number" ]] || { echo "Xvfb did not start:"; cat "$tmp/xvfb.log"; exit 1; }
+display=:$number
+# Ready when it answers.
 for _ in $(seq 600); do
   xwininfo -display "$display" -root >/dev/null 2>&1 && break
   sleep 0.05
 done
-xwininfo -display "$display" -root >/dev/null 2>&1 || { echo "Xvfb did not start:"; cat "$tmp/xvfb.log"; exit 1; }
 
 mkdir -p "$tmp/game" "$tmp/config/pemmari-hoplaus"
 cp "$src"/data/*.pcx "$src/data/sini.txt" "$src/data/topten.ski" "$tmp/game/"
