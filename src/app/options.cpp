@@ -65,7 +65,9 @@ std::string UsageText() {
          "  A, Start           Enter\n"
          "  B, Back            Esc\n"
          "  X                  t (telemark landing)\n"
-         "  Y                  r (landing on both feet)\n";
+         "  Y                  r (landing on both feet)\n"
+         "In the menus and boards the D-pad moves along the key strip (F1), A presses\n"
+         "the key there and B is Esc; where a name is typed, along an on-screen keyboard.\n";
 }
 
 std::string VersionText() { return std::string("Pemmari Hoplaus ") + kGameVersion + "\n"; }
