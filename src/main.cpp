@@ -20,6 +20,7 @@
 #include "host/headless/headless_host.h"
 #include "host/headless/snapshot.h"
 #include "host/sdl/window_host.h"
+#include "jump/coach.h"
 #include "pc/exit.h"
 #include "pc/graphics.h"
 #include "pc/host.h"
@@ -149,6 +150,7 @@ int Run(int argc, char** argv) {
   SetHost(host.get());
   SeedRandom(seed);
   SetRandomConstant(rngConstant);
+  SetCoachMode(static_cast<CoachMode>(o.coach));
 
   // The results the session claims; a hill record or a top-ten season
   // keeps the session's replay in the game directory.

@@ -21,6 +21,7 @@
 #include "core/random.h"
 #include "core/trace.h"
 #include "host/web/web_host.h"
+#include "jump/coach.h"
 #include "pc/console/console.h"
 #include "pc/exit.h"
 #include "pc/graphics.h"
@@ -134,6 +135,15 @@ EMSCRIPTEN_KEEPALIVE const char* hop_web_pace() {
 // negative number lets it run).
 EMSCRIPTEN_KEEPALIVE void hop_web_hold(double retrace) { hop::HoldClockAt(static_cast<std::int64_t>(retrace)); }
 
+// The coach's words about the last jump: UTF-8, none to two lines separated
+// by "\n" ("" when the coach is off or has not seen a jump yet).
+EMSCRIPTEN_KEEPALIVE const char* hop_web_coach_text() {
+  static std::string text;
+  text.clear();
+  for (const std::string& line : hop::CurrentCoachView().lines) text += (text.empty() ? "" : "\n") + line;
+  return text.c_str();
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -162,6 +172,7 @@ int main(int argc, char** argv) {
     SeedRandom(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   }
   SetRandomConstant(o.rngConstant);
+  SetCoachMode(static_cast<CoachMode>(o.coach));
 
   ProgramExit exit{0, ExitKind::Normal};
   gRunning = true;

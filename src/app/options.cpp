@@ -42,7 +42,7 @@ std::string UsageText() {
   return "usage: hoplaus [--dir DIR] [--headless] [--keys SCRIPT | --keys-file FILE]\n"
          "               [--seed N] [--rng-constant V] [--dump-dir DIR] [--trace FILE]\n"
          "               [--record FILE | --replay FILE | --verify FILE]\n"
-         "               [--fullscreen] [--scale N]\n"
+         "               [--fullscreen] [--scale N] [--coach[=all]]\n"
          "\n"
          "  --dir DIR          the game directory (topten.ski, sini.txt, screen00.pcx ...);\n"
          "                     default: $XDG_DATA_HOME/pemmari-hoplaus or ~/.local/share/pemmari-hoplaus\n"
@@ -60,6 +60,9 @@ std::string UsageText() {
          "  --fullscreen       the window: start in full screen (Alt+Enter switches)\n"
          "  --scale N          the window: enlarge by whole pixels, N times (1-16), black borders;\n"
          "                     default: fill the window, sharp\n"
+         "  --coach            the coach in free practice and the trial round: the in-run\n"
+         "                     shown, and what each key of the jump did and cost\n"
+         "  --coach=all        the coach in every jump, the cup's too\n"
          "  -h, --help         print this and exit\n"
          "  -v, --version      print the version and exit\n"
          "\n"
@@ -103,7 +106,9 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
     static const std::set<std::string> kWithValue = {"--dir",      "--keys",         "--keys-file", "--seed",
                                                      "--dump-dir", "--rng-constant", "--trace",     "--scale",
                                                      "--record",   "--replay",       "--verify"};
-    if (kFlags.count(name)) {
+    if (name == "--coach") {
+      if (value && *value != "all") return fail("--coach takes =all or nothing, not \"" + *value + "\"");
+    } else if (kFlags.count(name)) {
       if (value) return fail("option " + name + " takes no argument");
     } else if (kWithValue.count(name)) {
       if (!value) {
@@ -125,6 +130,8 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
       o.version = true;
     else if (name == "--fullscreen")
       o.fullscreen = true;
+    else if (name == "--coach")
+      o.coach = value ? Options::Coach::All : Options::Coach::Practice;
     else if (name == "--dir")
       o.dir = *value;
     else if (name == "--dump-dir")

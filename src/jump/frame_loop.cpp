@@ -14,8 +14,6 @@ namespace hop {
 
 namespace {
 
-// The take-off key is refused until the jumper has passed this point.
-constexpr double kTakeoffWindow = -15;
 // The push of every in-run frame after the take-off key, per unit of time.
 constexpr double kPushSpeed = 50;
 constexpr double kPushRise = 80;
@@ -42,7 +40,7 @@ void ActOnKey(std::uint8_t key) {
   }
 }
 
-void TakeoffPush() {
+void TakeoffPush(FrameDevices& devices) {
   const double dt = Jump.TimeStep;
   if (Jump.PosX <= 0) {
     Jump.SpeedFactor += kPushSpeed * dt;
@@ -50,7 +48,7 @@ void TakeoffPush() {
     Jump.BodyAngle += kPushAngle * dt;
   }
   if (Jump.RiseSpeed > kTooEarlyRise && Jump.PosX < 0) {
-    if (Settings.EarlyTakeoffBeep) Beep();
+    if (Settings.EarlyTakeoffBeep) devices.Beep();
     if (Jump.SpeedFactor > 10) Jump.SpeedFactor -= kTooEarlySpeedLoss * dt;
     if (Jump.RiseSpeed > 1) Jump.RiseSpeed -= kTooEarlyRiseLoss * dt;
     Jump.BodyAngle = kTooEarlyAngle;
@@ -69,8 +67,20 @@ void LayTrail() {
 
 }  // namespace
 
-bool RunFrame() {
-  WaitRetrace();
+void LiveFrameDevices::WaitRetrace() { hop::WaitRetrace(); }
+
+std::optional<std::uint8_t> LiveFrameDevices::TakeKey(int frame) {
+  if (!KeyWaiting()) return std::nullopt;
+  const std::uint8_t key = hop::TakeKey();
+  taken.push_back({frame, key});
+  return key;
+}
+
+void LiveFrameDevices::Beep() { hop::Beep(); }
+
+bool RunFrame(FrameDevices& devices, int frame) {
+  devices.StartFrame(frame);
+  devices.WaitRetrace();
   DrawJumper(0, kSkisLevel);
 
   Jump.PosX += (1 - SinDegrees(Jump.BodyAngle)) * Jump.SpeedFactor * Jump.TimeStep;
@@ -81,19 +91,19 @@ bool RunFrame() {
     Jump.PosY -= Jump.RiseSpeed * Jump.TimeStep;
   }
 
-  if (KeyWaiting()) {
-    LastKey = TakeKey();
+  if (const std::optional<std::uint8_t> key = devices.TakeKey(frame)) {
+    LastKey = *key;
     ActOnKey(LastKey);
   }
   if (Jump.BodyAngle < 5 && Jump.PosX > 0) FlatBodyPenalty();
-  if (Jump.TakeoffPressed) TakeoffPush();
+  if (Jump.TakeoffPressed) TakeoffPush(devices);
   if (Jump.LandingStarted) LandingPostureStep();
   if (Jump.PosX > 0 && Jump.EdgePending) {
     Jump.BodyAngle = Jump.TakeoffPressed ? kEdgeAngleTakeoff : kEdgeAngleNoTakeoff;
     Jump.EdgePending = false;
   }
 
-  WaitRetrace();
+  devices.WaitRetrace();
   DrawJumper(1, kSkisLevel);
   LayTrail();
 
@@ -106,10 +116,20 @@ bool RunFrame() {
          Jump.ProbeColour == kKLineColour;
 }
 
-int RunFrameLoop() {
+bool RunFrame() {
+  LiveFrameDevices live;
+  return RunFrame(live, 0);
+}
+
+int RunFrameLoop(FrameDevices& devices) {
   int frames = 1;
-  while (!RunFrame()) ++frames;
+  while (!RunFrame(devices, frames - 1)) ++frames;
   return frames;
+}
+
+int RunFrameLoop() {
+  LiveFrameDevices live;
+  return RunFrameLoop(live);
 }
 
 }  // namespace hop

@@ -11,6 +11,7 @@
 #include "game/game_data.h"
 #include "game/helpers.h"
 #include "game/jump_state.h"
+#include "jump/coach.h"
 #include "jump/flight.h"
 #include "jump/frame_loop.h"
 #include "jump/hill_params.h"
@@ -102,7 +103,14 @@ bool KeepHillRecord(int jumper) {
   return true;
 }
 
-void TraceJump(int player, int jumper, bool cancelled, std::optional<int> total, bool record, int frames) {
+// The live keyboard and screen, with the coach told of every frame.
+class CoachedFrames final : public LiveFrameDevices {
+ public:
+  void StartFrame(int frame) override { CoachFrame(frame, Jump.PosX <= 0); }
+};
+
+void TraceJump(int player, int jumper, bool cancelled, std::optional<int> total, bool record, int frames,
+               const std::optional<CoachReport>& coach) {
   if (!TraceEnabled()) return;
   TraceEvent event("jump");
   event.Add("player", player)
@@ -122,7 +130,9 @@ void TraceJump(int player, int jumper, bool cancelled, std::optional<int> total,
     event.Add("total", *total);
   else
     event.AddNull("total");
-  event.Add("record", record).Add("frames", frames).Write();
+  event.Add("record", record).Add("frames", frames);
+  if (coach) event.AddExtra("coach", CoachJson(*coach, CurrentCoachView().lines));
+  event.Write();
 }
 
 }  // namespace
@@ -195,7 +205,9 @@ void MakeJump(std::uint8_t player) {
 
   WriteLabels(jumper, hasScoreEntry);
   StartPrompt();
-  const int frames = RunFrameLoop();
+  CoachStartInRun();
+  CoachedFrames devices;
+  const int frames = RunFrameLoop(devices);
   const bool cancelled = LastKey == kKeyEsc;
 
   MeasureDistance();
@@ -224,7 +236,8 @@ void MakeJump(std::uint8_t player) {
 
   SetTextColour(Colour::White);
   WriteAt(1, 24, "Paina jotain...");
-  TraceJump(player, jumper, cancelled, total, record, frames);
+  const std::optional<CoachReport> coach = CoachEndJump(devices.taken);
+  TraceJump(player, jumper, cancelled, total, record, frames, coach);
   LastKey = TakeKey();
   SetTextColour(Colour::LightGrey);
   MoveCursor(1, 1);

@@ -1,0 +1,98 @@
+#include "jump/coach_words.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "jump/coach.h"
+
+namespace hop {
+
+namespace {
+
+CoachLanguage gLanguage = CoachLanguage::Finnish;
+
+// Each saying in both languages, Finnish first.
+struct Saying {
+  const char* fi;
+  const char* en;
+};
+
+constexpr Saying kNoTakeoff{"Ei ponnistusta: paina Ylös merkityllä kohdalla (%d m).",
+                            "No take-off: press Up in the marked span (%d m)."};
+constexpr Saying kEarly{"Ponnistus %d ruutua liian aikaisin: %d m, parhaalla hetkellä %d m.",
+                        "Take-off %d frames early: %d m; at the best frame %d m."};
+constexpr Saying kLate{"Ponnistus %d ruutua myöhässä: %d m, parhaalla hetkellä %d m.",
+                       "Take-off %d frames late: %d m; at the best frame %d m."};
+constexpr Saying kGood{"Hyvä ponnistus (%+d): %d m, parhaalla hetkellä %d m.",
+                       "Good take-off (%+d): %d m; at the best frame %d m."};
+constexpr Saying kBest{"Paras ponnistus: %d m.", "The best take-off: %d m."};
+constexpr Saying kBody{" Kulma %d°, pisimmälle kantaa %d°.", " Body %d°; %d° carries furthest."};
+constexpr Saying kNoLandingKey{"Ei alastulonäppäintä ajoissa: kaatuminen (t tai r viimeistään %d ruutua ennen).",
+                               "No landing key in time: a fall (t or r at the latest %d frames before)."};
+constexpr Saying kLandingLate{"Alastulo myöhässä (%d ruutua ennen): kaatuminen. %d ruutua ennen: %d m.",
+                              "Landing key too late (%d frames before): a fall. %d frames before: %d m."};
+constexpr Saying kLandingEarly{"Alastulo %d ruutua ennen maata: %d ruutua riittää, %d m.",
+                               "Landing key %d frames before touch-down: %d would do, %d m."};
+constexpr Saying kLandingGood{"Alastulo %d ruutua ennen maata: hyvä ajoitus.",
+                              "Landing key %d frames before touch-down: well timed."};
+constexpr Saying kDrawnFall{" Kaatui arvonnassa (riski %d/1000).", " The fall was drawn (risk %d in 1000)."};
+constexpr Saying kGusts{" Puuskat: %+d m.", " Gusts: %+d m."};
+
+std::string Say(const Saying& saying, ...) {
+  char buf[256];
+  va_list args;
+  va_start(args, saying);
+  std::vsnprintf(buf, sizeof buf, gLanguage == CoachLanguage::English ? saying.en : saying.fi, args);
+  va_end(args);
+  return buf;
+}
+
+std::string TakeoffLine(const CoachReport& r) {
+  const PlayedJump& p = r.played;
+  std::string line;
+  if (!r.takeoffFrames)
+    line = Say(kNoTakeoff, r.bestDistance);
+  else if (*r.takeoffFrames < r.span.first - r.span.best)
+    line = Say(kEarly, -*r.takeoffFrames, p.distance, r.bestDistance);
+  else if (*r.takeoffFrames > r.span.last - r.span.best)
+    line = Say(kLate, *r.takeoffFrames, p.distance, r.bestDistance);
+  else if (*r.takeoffFrames != 0)
+    line = Say(kGood, *r.takeoffFrames, p.distance, r.bestDistance);
+  else
+    line = Say(kBest, p.distance);
+  const int angle = static_cast<int>(std::lround(p.bodyAngle));
+  const int best = static_cast<int>(std::lround(r.bestBodyAngle));
+  if (p.edgeFrame && angle != best) line += Say(kBody, angle, best);
+  return line;
+}
+
+std::string LandingLine(const CoachReport& r) {
+  const PlayedJump& p = r.played;
+  const int safe = r.safeLandingFrames.value_or(0);
+  std::string line;
+  if (!p.landingKey)
+    line = Say(kNoLandingKey, safe);
+  else if (!p.posture)
+    line = Say(kLandingLate, r.landingFrames.value_or(0), safe, r.safeLandingDistance.value_or(0));
+  else if (r.landingFrames && r.safeLandingDistance && *r.safeLandingDistance > p.distance)
+    line = Say(kLandingEarly, *r.landingFrames, safe, *r.safeLandingDistance);
+  else
+    line = Say(kLandingGood, r.landingFrames.value_or(0));
+  if (p.posture && p.fallen) line += Say(kDrawnFall, static_cast<int>(std::min<long long>(p.fallRisk, 1000)));
+  if (r.calmDistance != p.distance) line += Say(kGusts, p.distance - r.calmDistance);
+  return line;
+}
+
+}  // namespace
+
+void SetCoachLanguage(CoachLanguage language) { gLanguage = language; }
+CoachLanguage GetCoachLanguage() { return gLanguage; }
+
+std::vector<std::string> CoachLines(const CoachReport& report) {
+  if (report.played.cancelled) return {};
+  return {TakeoffLine(report), LandingLine(report)};
+}
+
+}  // namespace hop
