@@ -1,5 +1,6 @@
 #include "jump/coach_words.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -29,16 +30,19 @@ constexpr Saying kGood{"Hyvä ponnistus (%+d): %d m, parhaalla hetkellä %d m.",
                        "Good take-off (%+d): %d m; at the best frame %d m."};
 constexpr Saying kBest{"Paras ponnistus: %d m.", "The best take-off: %d m."};
 constexpr Saying kBody{" Kulma %d°, pisimmälle kantaa %d°.", " Body %d°; %d° carries furthest."};
-constexpr Saying kNoLandingKey{"Ei alastulonäppäintä ajoissa: kaatuminen (t tai r viimeistään %d ruutua ennen).",
-                               "No landing key in time: a fall (t or r at the latest %d frames before)."};
-constexpr Saying kLandingLate{"Alastulo myöhässä (%d ruutua ennen): kaatuminen. %d ruutua ennen: %d m.",
-                              "Landing key too late (%d frames before): a fall. %d frames before: %d m."};
-constexpr Saying kLandingEarly{"Alastulo %d ruutua ennen maata: %d ruutua riittää, %d m.",
-                               "Landing key %d frames before touch-down: %d would do, %d m."};
+constexpr Saying kBodyRight{" (Oikea %d× reunan jälkeen.)", " (Right %d× after the edge.)"};
+constexpr Saying kBodyLeft{" (Vasen %d× reunan jälkeen.)", " (Left %d× after the edge.)"};
+constexpr Saying kNoLandingKey{"Ei alastulonäppäintä ennen maata: kaatuminen.",
+                               "No landing key before touch-down: a fall."};
+constexpr Saying kLandingLate{"Alastulo liian myöhään (%d ruutua ennen maata): kaatuminen.",
+                              "Landing key too late (%d frames before touch-down): a fall."};
+constexpr Saying kLandingEarly{"Alastulo %d ruutua ennen maata: myöhemmin jopa %d m.",
+                               "Landing key %d frames before touch-down: later gives up to %d m."};
 constexpr Saying kLandingGood{"Alastulo %d ruutua ennen maata: hyvä ajoitus.",
                               "Landing key %d frames before touch-down: well timed."};
 constexpr Saying kDrawnFall{" Kaatui arvonnassa (riski %d/1000).", " The fall was drawn (risk %d in 1000)."};
 constexpr Saying kGusts{" Puuskat: %+d m.", " Gusts: %+d m."};
+constexpr Saying kChance{" Sattuma painoi enemmän kuin näppäimet.", " Chance weighed more than the keys."};
 
 std::string Say(const Saying& saying, ...) {
   char buf[256];
@@ -64,24 +68,32 @@ std::string TakeoffLine(const CoachReport& r) {
     line = Say(kBest, p.distance);
   const int angle = static_cast<int>(std::lround(p.bodyAngle));
   const int best = static_cast<int>(std::lround(r.bestBodyAngle));
-  if (p.edgeFrame && angle != best) line += Say(kBody, angle, best);
+  if (p.edgeFrame && angle != best) {
+    line += Say(kBody, angle, best);
+    if (r.bestBodyPresses > 0) line += Say(kBodyRight, r.bestBodyPresses);
+    if (r.bestBodyPresses < 0) line += Say(kBodyLeft, -r.bestBodyPresses);
+  }
   return line;
 }
 
 std::string LandingLine(const CoachReport& r) {
   const PlayedJump& p = r.played;
-  const int safe = r.safeLandingFrames.value_or(0);
   std::string line;
-  if (!p.landingKey)
-    line = Say(kNoLandingKey, safe);
+  if (!p.landingKey || !r.landingFrames)
+    line = Say(kNoLandingKey);
   else if (!p.posture)
-    line = Say(kLandingLate, r.landingFrames.value_or(0), safe, r.safeLandingDistance.value_or(0));
-  else if (r.landingFrames && r.safeLandingDistance && *r.safeLandingDistance > p.distance)
-    line = Say(kLandingEarly, *r.landingFrames, safe, *r.safeLandingDistance);
+    line = Say(kLandingLate, *r.landingFrames);
+  else if (r.safeLandingDistance && *r.safeLandingDistance > p.distance)
+    line = Say(kLandingEarly, *r.landingFrames, *r.safeLandingDistance);
   else
-    line = Say(kLandingGood, r.landingFrames.value_or(0));
-  if (p.posture && p.fallen) line += Say(kDrawnFall, static_cast<int>(std::min<long long>(p.fallRisk, 1000)));
-  if (r.calmDistance != p.distance) line += Say(kGusts, p.distance - r.calmDistance);
+    line = Say(kLandingGood, *r.landingFrames);
+  const bool drawnFall = p.posture && p.fallen;
+  if (drawnFall) line += Say(kDrawnFall, static_cast<int>(std::min<long long>(p.fallRisk, 1000)));
+  const int gusts = p.distance - r.calmDistance;
+  if (gusts != 0) line += Say(kGusts, gusts);
+  // What the keys cost against what chance gave or took.
+  const int keys = (r.bestDistance - p.distance) + (r.safeLandingDistance.value_or(p.distance) - p.distance);
+  if (drawnFall || std::abs(gusts) > std::abs(keys)) line += Say(kChance);
   return line;
 }
 

@@ -221,5 +221,54 @@ TEST_F(CoachTest, WhereItWatches) {
   }
 }
 
+
+// A whole season of four players, every jump watched: the snapshots of the
+// screen are the season's without the coach, the trace is too once the
+// coach's field is taken out, and the session's replay verifies without
+// the coach.
+TEST(CoachProgramTest, SeasonIsTheSameWithTheCoach) {
+  std::string keys = "3<Enter>Aapo<Enter>Beata<Enter>Ceci<Enter>Dani<Enter><Enter>1<Enter>";
+  for (int hill = 0; hill < kHills; ++hill) {
+    const std::string j = StoredJump(hill, "good");
+    keys += j + j + j + j + " " + j + j + j + j + "  ";
+  }
+  keys += "      5<Enter>";
+  testing::TempDir root;
+  const auto season = [&](const std::string& name, const std::string& extra) {
+    const fs::path dir = root / name;
+    fs::create_directories(dir / "game");
+    testing::CopyGameData(dir / "game");
+    const std::string command = std::string("'") + HOPLAUS_BINARY + "' --headless --seed 7 --dir '" +
+                                (dir / "game").string() + "' --dump-dir '" + (dir / "dump").string() +
+                                "' --trace '" + (dir / "trace.jsonl").string() + "' --keys '" + keys + "' " + extra +
+                                " >/dev/null 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << command;
+    return dir;
+  };
+  const fs::path off = season("off", "");
+  const fs::path on = season("on", "--coach=all --record '" + (root / "on.replay").string() + "'");
+
+  std::vector<std::string> snapshots;
+  for (const fs::directory_entry& e : fs::directory_iterator(off / "dump")) {
+    snapshots.push_back(e.path().filename().string());
+    EXPECT_EQ(testing::ReadFile(e.path()), testing::ReadFile(on / "dump" / e.path().filename()))
+        << e.path().filename();
+  }
+  EXPECT_GT(snapshots.size(), 500u);
+
+  const std::string traced = testing::ReadFile(on / "trace.jsonl");
+  std::size_t watched = 0;
+  for (std::size_t at = traced.find("\"coach\":{\"takeoff_frames\":"); at != std::string::npos;
+       at = traced.find("\"coach\":{\"takeoff_frames\":", at + 1))
+    ++watched;
+  EXPECT_EQ(watched, 120u);
+  EXPECT_EQ(std::regex_replace(traced, std::regex(",\"coach\":\\{[^}]*\\}"), ""),
+            testing::ReadFile(off / "trace.jsonl"));
+
+  const std::string verify = std::string("'") + HOPLAUS_BINARY + "' --verify '" + (root / "on.replay").string() +
+                             "' >/dev/null 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(verify.c_str())), 0);
+}
+
 }  // namespace
 }  // namespace hop
