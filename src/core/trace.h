@@ -27,7 +27,7 @@ void SetTraceListener(TraceListener listener);
 // Appends a UTF-8 text as a JSON string, quoted and escaped.
 void AppendJsonString(std::string& out, std::string_view utf8);
 
-// Builds one event: Json("jump").Add("player", 1).Add("name", name437)...
+// Builds one event: TraceEvent("jump").Add("player", 1).AddText("name", name437).Write();
 class TraceEvent {
  public:
   explicit TraceEvent(std::string_view event);
