@@ -11,12 +11,12 @@
 #include "jump/flight.h"
 #include "jump/hill_params.h"
 #include "pc/console/console.h"
+#include "pc/overlay.h"
 
 namespace hop {
 
 namespace {
 
-CoachMode gMode = CoachMode::Off;
 CoachView gView;
 std::optional<CoachReport> gReport;
 // The jump the coach watches, as it stood when its in-run began.
@@ -92,12 +92,13 @@ void InsertKey(std::vector<FrameKey>& keys, int frame, std::uint8_t key) {
 
 }  // namespace
 
-void SetCoachMode(CoachMode mode) { gMode = mode; }
-CoachMode GetCoachMode() { return gMode; }
+void SetCoachMode(CoachMode mode) { HostOverlay().coach = static_cast<Overlay::Coach>(mode); }
+CoachMode GetCoachMode() { return static_cast<CoachMode>(HostOverlay().coach); }
 
 bool CoachWatchesThisJump() {
-  if (gMode == CoachMode::All) return true;
-  return gMode == CoachMode::Practice && (PracticeMode != 0 || RoundNumber == kTrialRound);
+  const CoachMode mode = GetCoachMode();
+  if (mode == CoachMode::All) return true;
+  return mode == CoachMode::Practice && (PracticeMode != 0 || RoundNumber == kTrialRound);
 }
 
 JumpSnapshot TakeJumpSnapshot() {
@@ -279,28 +280,53 @@ std::string CoachJson(const CoachReport& r, const std::vector<std::string>& line
 const CoachView& CurrentCoachView() { return gView; }
 const std::optional<CoachReport>& LastCoachReport() { return gReport; }
 
+namespace {
+
+// The hosts draw from the overlay.
+void ShowView() {
+  Overlay& o = HostOverlay();
+  o.gauge = gView.inRun;
+  o.frame = gView.frame;
+  o.opens = gView.span.opens;
+  o.edge = gView.span.edge;
+  o.first = gView.span.first;
+  o.best = gView.span.best;
+  o.last = gView.span.last;
+  o.lines = gView.lines;
+}
+
+}  // namespace
+
 void CoachStartInRun() {
   gView = {};
   gSnapshot.reset();
   gReport.reset();
-  if (!CoachWatchesThisJump()) return;
-  gSnapshot = TakeJumpSnapshot();
-  gView.span = FindTakeoffSpan(*gSnapshot);
-  gView.inRun = true;
+  if (CoachWatchesThisJump()) {
+    gSnapshot = TakeJumpSnapshot();
+    gView.span = FindTakeoffSpan(*gSnapshot);
+    gView.inRun = true;
+  }
+  ShowView();
 }
 
 void CoachFrame(int frame, bool onInRun) {
   if (!gSnapshot) return;
   gView.frame = frame;
   gView.inRun = onInRun;
+  HostOverlay().gauge = onInRun;
+  HostOverlay().frame = frame;
 }
 
 std::optional<CoachReport> CoachEndJump(const std::vector<FrameKey>& keys) {
   gView.inRun = false;
-  if (!gSnapshot) return std::nullopt;
+  if (!gSnapshot) {
+    ShowView();
+    return std::nullopt;
+  }
   gReport = AnalyseJump(*gSnapshot, keys, gView.span);
   gView.lines = CoachLines(*gReport);
   gSnapshot.reset();
+  ShowView();
   return gReport;
 }
 
@@ -308,6 +334,7 @@ void CoachClear() {
   gView = {};
   gSnapshot.reset();
   gReport.reset();
+  ShowView();
 }
 
 }  // namespace hop
