@@ -51,21 +51,19 @@ class ListedKeys final : public FrameDevices {
   std::size_t next_ = 0;
 };
 
-// While it lives, the jump, the screen, the generator and the last key are
-// the copy's; afterwards they are what they were before.
+// While it lives, the jump (with its last key), the screen and the
+// generator are the copy's; afterwards they are what they were before.
 class OffScreen {
  public:
   explicit OffScreen(const JumpSnapshot& from)
-      : jump_(Jump), random_(SaveRandomState()), lastKey_(LastKey), picture_(Vga().frameBuffer) {
+      : jump_(Jump), random_(SaveRandomState()), picture_(Vga().frameBuffer) {
     Jump = from.jump;
     RestoreRandomState(from.random);
-    LastKey = from.lastKey;
     Vga().frameBuffer = from.picture;
   }
   ~OffScreen() {
     Jump = jump_;
     RestoreRandomState(random_);
-    LastKey = lastKey_;
     Vga().frameBuffer = picture_;
   }
   OffScreen(const OffScreen&) = delete;
@@ -74,7 +72,6 @@ class OffScreen {
  private:
   JumpState jump_;
   RandomState random_;
-  std::uint8_t lastKey_;
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> picture_;
 };
 
@@ -106,7 +103,6 @@ JumpSnapshot TakeJumpSnapshot() {
   s.jump = Jump;
   s.picture = Vga().frameBuffer;
   s.random = SaveRandomState();
-  s.lastKey = LastKey;
   return s;
 }
 
@@ -140,7 +136,7 @@ PlayedJump PlayJumpAgain(const JumpSnapshot& from, const std::vector<FrameKey>& 
       ++flightFrames;
     }
   }
-  p.cancelled = LastKey == kKeyEsc;
+  p.cancelled = Jump.LastKey == kKeyEsc;
   p.onGround = Jump.ProbeColour == kSnowColour || Jump.ProbeColour == kKLineColour;
   MeasureDistance();
   ScanSlope();

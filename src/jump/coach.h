@@ -31,7 +31,6 @@ struct JumpSnapshot {
   JumpState jump;
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> picture{};
   RandomState random;
-  std::uint8_t lastKey = 0;
 };
 JumpSnapshot TakeJumpSnapshot();
 
@@ -62,7 +61,7 @@ struct PlayedJump {
 
 // Plays the jump of `from` again with `keys` (each taken in its frame) and
 // measures and judges it as the game does. Leaves Jump, the screen, the
-// generator, LastKey and the clock as they were.
+// generator and the clock as they were.
 PlayedJump PlayJumpAgain(const JumpSnapshot& from, const std::vector<FrameKey>& keys, Air air = Air::AsDrawn);
 
 // The keys with every take-off key taken out and one put in `frame` (a key

@@ -92,8 +92,8 @@ bool RunFrame(FrameDevices& devices, int frame) {
   }
 
   if (const std::optional<std::uint8_t> key = devices.TakeKey(frame)) {
-    LastKey = *key;
-    ActOnKey(LastKey);
+    Jump.LastKey = *key;
+    ActOnKey(Jump.LastKey);
   }
   if (Jump.BodyAngle < 5 && Jump.PosX > 0) FlatBodyPenalty();
   if (Jump.TakeoffPressed) TakeoffPush(devices);
@@ -112,7 +112,7 @@ bool RunFrame(FrameDevices& devices, int frame) {
   const ScreenPoint foot = FootPoint();
   Jump.ProbeColour = ReadPixel(foot.x, foot.y);
 
-  return LastKey == kKeyEsc || FigureAnchor().y > kScreenHeight || Jump.ProbeColour == kSnowColour ||
+  return Jump.LastKey == kKeyEsc || FigureAnchor().y > kScreenHeight || Jump.ProbeColour == kSnowColour ||
          Jump.ProbeColour == kKLineColour;
 }
 

@@ -65,7 +65,8 @@ void WriteLabels(int jumper, bool hasScoreEntry) {
 }
 
 // "Liikkeelle..." until a key other than the take-off key; the key that
-// started the jump stays in LastKey (Esc cancels the jump at once).
+// started the jump (or the last one typed after it) is the jump's first
+// LastKey (Esc cancels the jump at once).
 void StartPrompt() {
   MoveCursor(Jump.StartTextX / 8 + 1, Jump.StartTextY / 8 + 1);
   SetTextColour(Colour::White);
@@ -73,9 +74,9 @@ void StartPrompt() {
   SetTextColour(Colour::LightGrey);
   FlushKeys();
   do {
-    LastKey = TakeKey();
-  } while (LastKey == kTakeoffKey);  // the take-off key does not start the in-run
-  FlushKeys();
+    Jump.LastKey = TakeKey();
+  } while (Jump.LastKey == kTakeoffKey);  // the take-off key does not start the in-run
+  Jump.LastKey = FlushKeys(Jump.LastKey);
   FillBox(Jump.StartTextX, Jump.StartTextY, Jump.StartTextX + kStartPromptWidth, Jump.StartTextY + 8,
           kSkyColour);
 }
@@ -189,7 +190,7 @@ int JumpTotal() {
   return style + RoundToInt(10 * (Jump.JumpDistance - 2 * k / 3) * 180 / k);
 }
 
-void MakeJump(std::uint8_t player) {
+std::uint8_t MakeJump(std::uint8_t player) {
   const int jumper = JumperOfPlayer(player);
   // Only the cup's players have a competition score; the practice jumper
   // (entry 51) has none.
@@ -208,7 +209,7 @@ void MakeJump(std::uint8_t player) {
   CoachStartInRun();
   CoachedFrames devices;
   const int frames = RunFrameLoop(devices);
-  const bool cancelled = LastKey == kKeyEsc;
+  const bool cancelled = Jump.LastKey == kKeyEsc;
 
   MeasureDistance();
   ScanSlope();
@@ -238,11 +239,12 @@ void MakeJump(std::uint8_t player) {
   WriteAt(1, 24, "Paina jotain...");
   const std::optional<CoachReport> coach = CoachEndJump(devices.taken);
   TraceJump(player, jumper, cancelled, total, record, frames, coach);
-  LastKey = TakeKey();
+  const std::uint8_t key = TakeKey();
   SetTextColour(Colour::LightGrey);
   MoveCursor(1, 1);
-  FlushKeys();
+  const std::uint8_t lastKey = FlushKeys(key);
   CloseGraphics();
+  return lastKey;
 }
 
 }  // namespace hop
