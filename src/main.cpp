@@ -156,7 +156,8 @@ int Run(int argc, char** argv) {
   SetHost(host.get());
   SeedRandom(seed);
   SetRandomConstant(rngConstant);
-  SetCoachMode(static_cast<CoachMode>(o.coach));
+  // --coach for this run; without it the window may bring back F2's choice.
+  if (o.coach != Options::Coach::Off) SetCoachMode(static_cast<CoachMode>(o.coach));
 
   // The results the session claims; a hill record or a top-ten season
   // keeps the session's replay in the game directory.

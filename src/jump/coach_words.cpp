@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,8 +29,8 @@ constexpr Saying kGood{"Hyvä ponnistus (%+d): %d m, parhaalla hetkellä %d m.",
                        "Good take-off (%+d): %d m; at the best frame %d m."};
 constexpr Saying kBest{"Paras ponnistus: %d m.", "The best take-off: %d m."};
 constexpr Saying kBody{" Kulma %d°, pisimmälle kantaa %d°.", " Body %d°; %d° carries furthest."};
-constexpr Saying kBodyRight{" (Oikea %d× reunan jälkeen.)", " (Right %d× after the edge.)"};
-constexpr Saying kBodyLeft{" (Vasen %d× reunan jälkeen.)", " (Left %d× after the edge.)"};
+constexpr Saying kBodyRight{" (Oikea nuoli %d kertaa reunan jälkeen.)", " (Right %d times after the edge.)"};
+constexpr Saying kBodyLeft{" (Vasen nuoli %d kertaa reunan jälkeen.)", " (Left %d times after the edge.)"};
 constexpr Saying kNoLandingKey{"Ei alastulonäppäintä ennen maata: kaatuminen.",
                                "No landing key before touch-down: a fall."};
 constexpr Saying kLandingLate{"Alastulo liian myöhään (%d ruutua ennen maata): kaatuminen.",
@@ -44,13 +43,16 @@ constexpr Saying kDrawnFall{" Kaatui arvonnassa (riski %d/1000).", " The fall wa
 constexpr Saying kGusts{" Puuskat: %+d m.", " Gusts: %+d m."};
 constexpr Saying kChance{" Sattuma painoi enemmän kuin näppäimet.", " Chance weighed more than the keys."};
 
-std::string Say(const Saying& saying, ...) {
-  char buf[256];
-  va_list args;
-  va_start(args, saying);
-  std::vsnprintf(buf, sizeof buf, gLanguage == CoachLanguage::English ? saying.en : saying.fi, args);
-  va_end(args);
-  return buf;
+template <typename... Numbers>
+std::string Say(const Saying& saying, Numbers... numbers) {
+  const char* text = gLanguage == CoachLanguage::English ? saying.en : saying.fi;
+  if constexpr (sizeof...(numbers) == 0) {
+    return text;
+  } else {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, text, numbers...);
+    return buf;
+  }
 }
 
 std::string TakeoffLine(const CoachReport& r) {

@@ -12,11 +12,13 @@
 #include <string>
 
 #include "host/headless/snapshot.h"
+#include "host/sdl/coach_strip.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/window_host.h"
 #include "host/sdl/window_settings.h"
 #include "host/sdl_events.h"
 #include "pc/console/console.h"
+#include "pc/overlay.h"
 #include "pc/vga/vga.h"
 #include "test_support.h"
 
@@ -206,6 +208,51 @@ TEST_F(WindowFeaturesTest, TheWindowRemembersItsSizeAndFullScreen) {
   Close();
 }
 
+// F2 switches the coach on and off and the window keeps the choice for the
+// next run. With it on, the window keeps a strip under the picture for the
+// coach's words and paints the in-run's gauge into the picture it shows,
+// never into the emulated screen.
+TEST_F(WindowFeaturesTest, F2SwitchesTheCoachAndTheWindowKeepsIt) {
+  const auto file = WindowSettingsFile();
+  if (!Open()) GTEST_SKIP() << "no SDL video driver to open a window with";
+  PushKeyDown(SDL_SCANCODE_F2, SDLK_F2);
+  host_->PollKeys();
+  EXPECT_EQ(HostOverlay().coach, Overlay::Coach::Practice);
+  Close();
+  EXPECT_TRUE(LoadWindowSettings(file).coach);
+
+  HostOverlay().coach = Overlay::Coach::Off;
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(HostOverlay().coach, Overlay::Coach::Practice);  // brought back
+  PaintGraphics(true);
+  const auto screen = Vga().frameBuffer;
+  HostOverlay().gauge = true;
+  HostOverlay().edge = 50;
+  HostOverlay().opens = 20;
+  HostOverlay().first = HostOverlay().best = 40;
+  HostOverlay().last = 41;
+  HostOverlay().frame = 30;
+  HostOverlay().lines = {"Ponnistus 3 ruutua liian aikaisin: 90 m, parhaalla hetkellä 119 m."};
+  host_->Pause(100);  // shown
+  const RenderedImage shown = Shown();
+  EXPECT_TRUE(Vga().frameBuffer == screen);
+  // Something is written in the strip under the picture, at the window's
+  // bottom.
+  int lit = 0;
+  const int strip = CoachStripHeight(shown.width);
+  ASSERT_GT(strip, 0);
+  for (std::size_t i = static_cast<std::size_t>(shown.height - strip) * shown.width * 3; i < shown.rgb.size(); ++i)
+    lit += shown.rgb[i] != 0;
+  EXPECT_GT(lit, 0);
+
+  PushKeyDown(SDL_SCANCODE_F2, SDLK_F2);
+  host_->PollKeys();
+  EXPECT_EQ(HostOverlay().coach, Overlay::Coach::Off);
+  Close();
+  EXPECT_FALSE(LoadWindowSettings(file).coach);
+  HostOverlay() = Overlay{};
+}
+
 // A controller plugged in while the game runs types the game's keys; a held
 // button repeats like a held key, and the stick presses the arrows.
 TEST_F(WindowFeaturesTest, AControllerTypesTheGamesKeys) {
@@ -347,6 +394,7 @@ TEST(WindowSettingsTest, ReadsWhatItCanAndKeepsTheDefaultsForTheRest) {
     WindowSettings expected;
   } cases[] = {
       {"width=1024\nheight=768\nfullscreen=1\n", {1024, 768, true}},
+      {"coach=1\n", {960, 720, false, true}},
       {"fullscreen=0\r\nwidth=640\r\n", {640, 720, false}},
       {"", {}},
       {"width=10\nheight=-5\nfullscreen=2\n", {}},  // out of range
@@ -354,7 +402,7 @@ TEST(WindowSettingsTest, ReadsWhatItCanAndKeepsTheDefaultsForTheRest) {
       {"height=99999999999999\n", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(c.expected, ParseWindowSettings(c.text)) << c.text;
-  const WindowSettings s{1280, 800, true};
+  const WindowSettings s{1280, 800, true, true};
   EXPECT_EQ(s, ParseWindowSettings(FormatWindowSettings(s)));
 }
 

@@ -14,6 +14,7 @@
 
 #include "host/sdl/gamepad.h"
 #include "app/game_clock.h"
+#include "app/coach_gauge.h"
 #include "host/sdl/keyboard.h"
 #include "host/sdl/pace_report.h"
 #include "host/sdl/quiet_stderr.h"
@@ -22,6 +23,7 @@
 #include "host/sdl/window_settings.h"
 #include "host/sdl/window_video.h"
 #include "pc/console/console.h"
+#include "pc/overlay.h"
 #include "pc/render.h"
 #include "pc/vga/vga.h"
 
@@ -56,7 +58,10 @@ class WindowHost final : public Host {
         start_(Clock::now()),
         anchorAt_(start_),
         settingsFile_(std::move(settingsFile)),
-        savedSettings_(loaded) {
+        savedSettings_(loaded),
+        coachRemembered_(loaded.coach) {
+    // The coach as F2 left it last time, unless the command line asked for it.
+    if (loaded.coach && HostOverlay().coach == Overlay::Coach::Off) HostOverlay().coach = Overlay::Coach::Practice;
     speaker_.emplace();
     gamepads_.emplace();
     SDL_StartTextInput();
@@ -301,7 +306,9 @@ class WindowHost final : public Host {
     presentedAt_ = RetraceCount();
     presentedBlink_ = BlinkVisible(now);
     const bool cursor = Console().lineInput && !Vga().open && presentedBlink_;
-    video_->Show(RenderScreen(presentedBlink_, cursor));
+    RenderedImage picture = RenderScreen(presentedBlink_, cursor);
+    if (Vga().open) PaintCoachGauge(picture, HostOverlay());
+    video_->Show(std::move(picture));
     if (Vga().open) {
       shownText_.reset();
     } else {
@@ -313,7 +320,9 @@ class WindowHost final : public Host {
   void Close() {
     if (!video_) return;
     // The window's size and full-screen state, for the next run.
-    if (const WindowSettings now = video_->Settings(); settingsFile_ && !(now == savedSettings_))
+    WindowSettings now = video_->Settings();
+    now.coach = coachRemembered_;
+    if (settingsFile_ && !(now == savedSettings_))
       if (!SaveWindowSettings(*settingsFile_, now))
         std::fprintf(stderr, "hoplaus: cannot save the window's settings in %s\n", settingsFile_->c_str());
     SDL_StopTextInput();
@@ -321,6 +330,16 @@ class WindowHost final : public Host {
     gamepads_.reset();
     speaker_.reset();
     video_.reset();
+  }
+
+  // F2: the coach on (for free practice and the trial round) or off; the
+  // window keeps the choice for the next run. The window makes room for the
+  // coach's words under the picture while it is on.
+  void SwitchCoach() {
+    Overlay& o = HostOverlay();
+    o.coach = o.coach == Overlay::Coach::Off ? Overlay::Coach::Practice : Overlay::Coach::Off;
+    coachRemembered_ = o.coach != Overlay::Coach::Off;
+    video_->Redraw();
   }
 
   // --- Events ---------------------------------------------------------------
@@ -363,6 +382,7 @@ class WindowHost final : public Host {
           case KeyPress::Action::Screenshot:
             SaveScreenshot(video_->Picture(), video_->WholeFactor(), ScreenshotFolder());
             break;
+          case KeyPress::Action::Coach: SwitchCoach(); break;
           default: break;
         }
         break;
@@ -485,6 +505,7 @@ class WindowHost final : public Host {
   bool errorDismissed_ = false;
   const std::optional<std::filesystem::path> settingsFile_;
   const WindowSettings savedSettings_;  // as the file has them
+  bool coachRemembered_;                // F2's choice, kept for the next run
 };
 
 // The video driver SDL chose is one that shows nothing, and nobody asked for it.

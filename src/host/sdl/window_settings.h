@@ -1,6 +1,6 @@
 #pragma once
-// What the window remembers between runs: its size and whether it was full
-// screen, in $XDG_CONFIG_HOME/pemmari-hoplaus/window.conf (or
+// What the window remembers between runs: its size, whether it was full
+// screen and whether the coach was on, in $XDG_CONFIG_HOME/pemmari-hoplaus/window.conf (or
 // ~/.config/pemmari-hoplaus/window.conf), as lines "name=value".
 #include <filesystem>
 #include <optional>
@@ -13,6 +13,7 @@ struct WindowSettings {
   int width = 960;
   int height = 720;
   bool fullscreen = false;
+  bool coach = false;  // switched on with F2
   bool operator==(const WindowSettings&) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "host/sdl/window_video.h"
 
+#include "host/sdl/coach_strip.h"
+
 #include <SDL_opengl.h>
 
 #include <algorithm>
@@ -114,6 +116,8 @@ void WindowVideo::Resized() {
 
 SDL_Rect WindowVideo::Area(int outW, int outH, int* factor) const {
   *factor = 0;
+  // The coach's words go under the picture.
+  outH = std::max(1, outH - CoachStripHeight(outW));
   if (scale_ > 0 && picture_.width > 0) {
     // The largest whole factor that fits the scaled area and the output.
     const int w = std::min(outW, 320 * scale_), h = std::min(outH, 200 * scale_);
@@ -192,6 +196,7 @@ void WindowVideo::ShowRows(int first, int last) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, enlarged_.texture, nullptr, &area);
+  DrawCoachStrip(renderer_, {0, area.y + area.h, outW, outH - area.y - area.h});
   SDL_RenderPresent(renderer_);
 }
 
@@ -213,6 +218,7 @@ void WindowVideo::Redraw() {
       DrawEnlargedByRenderer(area);
     }
   }
+  DrawCoachStrip(renderer_, {0, area.y + area.h, outW, outH - area.y - area.h});
   SDL_RenderPresent(renderer_);
 }
 
