@@ -202,7 +202,13 @@ CoachReport AnalyseJump(const JumpSnapshot& from, const std::vector<FrameKey>& k
   const PlayedJump& p = r.played;
   // The span the gauge showed: the in-run with nothing but the take-off.
   r.span = span ? *span : FindTakeoffSpan(from);
-  if (p.takeoffFrame) r.takeoffFrames = *p.takeoffFrame - r.span.best;
+  if (p.takeoffFrame) {
+    r.takeoffFrames = *p.takeoffFrame - r.span.best;
+  } else if (const auto up = std::find_if(keys.begin(), keys.end(),
+                                          [](const FrameKey& k) { return k.key == kTakeoffKey; });
+             up != keys.end() && up->frame < r.span.opens) {
+    r.refusedFrames = up->frame - r.span.best;
+  }
   if (p.landingFrame && p.onGround) r.landingFrames = p.frames - 1 - *p.landingFrame;
 
   r.bestDistance = PlayJumpAgain(from, WithTakeoffAt(keys, r.span.best)).distance;
@@ -259,6 +265,7 @@ std::string CoachJson(const CoachReport& r, const std::vector<std::string>& line
   j += ",\"best_distance\":" + std::to_string(r.bestDistance);
   j += ",\"span\":[" + std::to_string(r.span.first - r.span.best) + "," + std::to_string(r.span.last - r.span.best) +
        "]";
+  j += ",\"best_frame\":" + std::to_string(r.span.best);
   j += ",\"safe_landing_frames\":" + number(r.safeLandingFrames);
   j += ",\"safe_landing_distance\":" + number(r.safeLandingDistance);
   j += ",\"calm_distance\":" + std::to_string(r.calmDistance);

@@ -88,6 +88,7 @@ struct CoachReport {
   std::vector<FrameKey> keys;         // the keys of the jump as made
   PlayedJump played;                  // the jump as made
   std::optional<int> takeoffFrames;   // the take-off's frame − the best frame: negative is early
+  std::optional<int> refusedFrames;   // without a take-off: an Up refused this early against the best
   std::optional<int> landingFrames;   // frames from the landing key to the touch-down
   int bestDistance = 0;               // the take-off at the best frame, the rest as played
   std::optional<int> safeLandingFrame;     // the last frame whose landing key still lands

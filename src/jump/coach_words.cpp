@@ -21,6 +21,8 @@ struct Saying {
 
 constexpr Saying kNoTakeoff{"Ei ponnistusta: paina Ylös merkityllä kohdalla (%d m).",
                             "No take-off: press Up in the marked span (%d m)."};
+constexpr Saying kRefused{"Ylös %d ruutua liian aikaisin: ei käy ennen merkittyä kohtaa (%d m).",
+                          "Up %d frames too early: refused before the marked span (%d m)."};
 constexpr Saying kEarly{"Ponnistus %d ruutua liian aikaisin: %d m, parhaalla hetkellä %d m.",
                         "Take-off %d frames early: %d m; at the best frame %d m."};
 constexpr Saying kLate{"Ponnistus %d ruutua myöhässä: %d m, parhaalla hetkellä %d m.",
@@ -58,7 +60,9 @@ std::string Say(const Saying& saying, Numbers... numbers) {
 std::string TakeoffLine(const CoachReport& r) {
   const PlayedJump& p = r.played;
   std::string line;
-  if (!r.takeoffFrames)
+  if (!r.takeoffFrames && r.refusedFrames)
+    line = Say(kRefused, -*r.refusedFrames, r.bestDistance);
+  else if (!r.takeoffFrames)
     line = Say(kNoTakeoff, r.bestDistance);
   else if (*r.takeoffFrames < r.span.first - r.span.best)
     line = Say(kEarly, -*r.takeoffFrames, p.distance, r.bestDistance);
