@@ -8,6 +8,7 @@
 
 #include "app/key_script.h"
 #include "app/replay.h"
+#include "pc/input_context.h"
 
 namespace hop {
 
@@ -30,6 +31,8 @@ struct Options {
   // The coach: --coach for free practice and the trial round, --coach=all
   // for every jump.
   enum class Coach : std::uint8_t { Off, Practice, All } coach = Coach::Off;
+  // --lang en|fi: the language of the game's texts.
+  std::optional<Language> lang;
   bool help = false;
   bool version = false;
 };
@@ -43,6 +46,15 @@ struct OptionsParse {
 // args: the arguments after the program name. --keys-file is read here, so
 // that a malformed script is found before the game starts.
 OptionsParse ParseOptions(const std::vector<std::string>& args);
+
+// The language the game speaks: --lang, else HOPLAUS_LANG (`env`, null when
+// unset), else Finnish whatever the locale says. A problem when the
+// variable names no language of the game.
+struct LanguageChoice {
+  Language language = Language::Finnish;
+  std::optional<std::string> error;
+};
+LanguageChoice ChooseLanguage(const Options& options, const char* env);
 
 std::string UsageText();
 std::string VersionText();

@@ -6,12 +6,11 @@
 #include <cstdlib>
 
 #include "jump/coach.h"
+#include "pc/input_context.h"
 
 namespace hop {
 
 namespace {
-
-CoachLanguage gLanguage = CoachLanguage::Finnish;
 
 // Each saying in both languages, Finnish first.
 struct Saying {
@@ -47,7 +46,7 @@ constexpr Saying kChance{" Sattuma painoi enemmän kuin näppäimet.", " Chance 
 
 template <typename... Numbers>
 std::string Say(const Saying& saying, Numbers... numbers) {
-  const char* text = gLanguage == CoachLanguage::English ? saying.en : saying.fi;
+  const char* text = CurrentLanguage() == Language::English ? saying.en : saying.fi;
   if constexpr (sizeof...(numbers) == 0) {
     return text;
   } else {
@@ -104,9 +103,6 @@ std::string LandingLine(const CoachReport& r) {
 }
 
 }  // namespace
-
-void SetCoachLanguage(CoachLanguage language) { gLanguage = language; }
-CoachLanguage GetCoachLanguage() { return gLanguage; }
 
 std::vector<std::string> CoachLines(const CoachReport& report) {
   if (report.played.cancelled) return {};

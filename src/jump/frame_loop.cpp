@@ -9,6 +9,7 @@
 #include "pc/console/console.h"
 #include "pc/primitives.h"
 #include "pc/vga/vga.h"
+#include "game/input_contexts.h"
 
 namespace hop {
 
@@ -78,6 +79,8 @@ std::optional<std::uint8_t> LiveFrameDevices::TakeKey(int frame) {
 
 void LiveFrameDevices::Beep() { hop::Beep(); }
 
+void LiveFrameDevices::EnterContext(Ctx ctx) { hop::EnterContext(ctx); }
+
 bool RunFrame(FrameDevices& devices, int frame) {
   devices.StartFrame(frame);
   devices.WaitRetrace();
@@ -91,6 +94,7 @@ bool RunFrame(FrameDevices& devices, int frame) {
     Jump.PosY -= Jump.RiseSpeed * Jump.TimeStep;
   }
 
+  devices.EnterContext(Jump.PosX > 0 ? Ctx::Flight : Ctx::InRun);
   if (const std::optional<std::uint8_t> key = devices.TakeKey(frame)) {
     Jump.LastKey = *key;
     ActOnKey(Jump.LastKey);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "game/input_contexts.h"
+
 namespace hop {
 
 // The take-off key is refused until the jumper has passed this point.
@@ -24,6 +26,8 @@ class FrameDevices {
   // The key taken in frame `frame` (from 0), when one is waiting.
   virtual std::optional<std::uint8_t> TakeKey(int frame) = 0;
   virtual void Beep() = 0;
+  // What the keys do now, for the page's key strip.
+  virtual void EnterContext(Ctx /*ctx*/) {}
 };
 
 // A key taken by the frame loop, and the frame (from 0) that took it.
@@ -39,6 +43,7 @@ class LiveFrameDevices : public FrameDevices {
   void WaitRetrace() override;
   std::optional<std::uint8_t> TakeKey(int frame) override;
   void Beep() override;
+  void EnterContext(Ctx ctx) override;
   std::vector<FrameKey> taken;
 };
 

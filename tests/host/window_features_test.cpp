@@ -132,7 +132,8 @@ class WindowFeaturesTest : public ::testing::Test {
 };
 
 // F12 saves the screen as the headless snapshot shows it, enlarged by a
-// whole number; the game never sees the key.
+// whole number; the game never sees the key. A notice over the picture says
+// so for two seconds, in the window only, never in the file.
 TEST_F(WindowFeaturesTest, TheScreenshotKeySavesWhatTheSnapshotShowsInWholePixels) {
   if (!Open()) GTEST_SKIP() << "no SDL video driver to open a window with";
   struct Case {
@@ -156,6 +157,14 @@ TEST_F(WindowFeaturesTest, TheScreenshotKeySavesWhatTheSnapshotShowsInWholePixel
     ASSERT_EQ(1u, files.size());
     EXPECT_EQ(".png", files[0].extension());
     EXPECT_TRUE(WholePixels(ReadPng(snapshots / "0001.png"), ReadPng(files[0]), c.factor));
+
+    const RenderedImage withNotice = Shown();
+    host_->Pause(2100);
+    const RenderedImage after = Shown();
+    const int noticeHeight = 12 * std::max(1, after.height / 300);
+    EXPECT_NE(Crop(withNotice, 0, 0, after.width, noticeHeight).rgb, Crop(after, 0, 0, after.width, noticeHeight).rgb);
+    EXPECT_EQ(Crop(withNotice, 0, noticeHeight, after.width, after.height - noticeHeight).rgb,
+              Crop(after, 0, noticeHeight, after.width, after.height - noticeHeight).rgb);
     Vga().open = false;
   }
 }

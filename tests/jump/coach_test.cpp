@@ -23,6 +23,7 @@
 #include "host/headless/headless_host.h"
 #include "jump/coach_words.h"
 #include "jump/jump.h"
+#include "pc/input_context.h"
 
 namespace hop {
 namespace {
@@ -92,7 +93,7 @@ class CoachTest : public testing::GameTest {
  protected:
   ~CoachTest() override {
     SetCoachMode(CoachMode::Off);
-    SetCoachLanguage(CoachLanguage::Finnish);
+    SetLanguage(Language::Finnish);
   }
 };
 
@@ -102,7 +103,7 @@ class CoachTest : public testing::GameTest {
 // says, and the jump with the take-off at the best frame is the one the
 // coach promised.
 TEST_F(CoachTest, TakeoffMovedOnEveryHill) {
-  SetCoachLanguage(CoachLanguage::English);
+  SetLanguage(Language::English);
   for (int hill = 0; hill < kHills; ++hill) {
     for (const char* which : {"good", "best"}) {
       const RealJump stored = Play(hill, StoredJump(hill, which), 1);
@@ -141,7 +142,7 @@ TEST_F(CoachTest, TakeoffMovedOnEveryHill) {
 // a frame later it is too late or comes after the touch-down, and the
 // jumper falls and is told so.
 TEST_F(CoachTest, LastSafeLandingKey) {
-  SetCoachLanguage(CoachLanguage::English);
+  SetLanguage(Language::English);
   for (int hill = 0; hill < kHills; ++hill) {
     SCOPED_TRACE(::testing::Message() << "hill " << hill);
     const std::uint64_t seed = static_cast<std::uint64_t>(700 + hill);
@@ -158,6 +159,15 @@ TEST_F(CoachTest, LastSafeLandingKey) {
     EXPECT_EQ(safe.distance, *r.safeLandingDistance);
     EXPECT_EQ(safe.report->landingFrames, r.safeLandingFrames);
     EXPECT_EQ(safe.report->safeLandingFrame, r.safeLandingFrame);
+
+    // Long before the touch-down: it lands, short, and the coach names the
+    // length of the last safe key.
+    const RealJump early = Play(hill, ScriptOf(WithLandingAt(r.keys, *r.safeLandingFrame - 25, kind)), seed);
+    EXPECT_TRUE(early.posture);
+    EXPECT_LT(early.distance, safe.distance);
+    EXPECT_NE(CurrentCoachView().lines.at(1).find("later gives up to " + std::to_string(safe.distance) + " m"),
+              std::string::npos)
+        << CurrentCoachView().lines[1];
 
     const RealJump tooLate = Play(hill, ScriptOf(WithLandingAt(r.keys, *r.safeLandingFrame + 1, kind)), seed);
     EXPECT_FALSE(tooLate.posture);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/host_core.h"
+#include "core/cp437.h"
 #include "host/sdl/gamepad.h"
 #include "app/coach_gauge.h"
 #include "host/sdl/keyboard.h"
@@ -21,6 +22,7 @@
 #include "host/sdl/window_video.h"
 #include "pc/console/console.h"
 #include "pc/overlay.h"
+#include "pc/input_context.h"
 #include "pc/render.h"
 #include "pc/vga/vga.h"
 
@@ -73,6 +75,8 @@ class WindowHost final : public HostCore {
   // Blocks until `until` or an event, whichever comes first, and handles the
   // event. Never spins: SDL sleeps in the window system's event wait.
   void Sleep(Clock::time_point until) override {
+    EndNoticeIfDue();
+    if (noticeUntil_) until = std::min(until, *noticeUntil_);
     const auto now = Clock::now();
     if (until <= now) return;
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(
@@ -83,6 +87,7 @@ class WindowHost final : public HostCore {
   }
 
   void ShowScreen(bool blinkVisible, bool cursorVisible) override {
+    EndNoticeIfDue();
     const auto began = Clock::now();
     RenderedImage picture = RenderScreen(blinkVisible, cursorVisible);
     if (Vga().open) PaintCoachGauge(picture, HostOverlay());
@@ -175,9 +180,11 @@ class WindowHost final : public HostCore {
         if (Replay() && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) EndReplay();
         switch (keyboard_.KeyDown(e.key, Clock::now())) {
           case KeyPress::Action::FullScreen: video_->ToggleFullScreen(); break;
-          case KeyPress::Action::Screenshot:
-            SaveScreenshot(video_->Picture(), video_->WholeFactor(), ScreenshotFolder());
+          case KeyPress::Action::Screenshot: {
+            const auto file = SaveScreenshot(video_->Picture(), video_->WholeFactor(), ScreenshotFolder());
+            ShowScreenshotNotice(file);
             break;
+          }
           case KeyPress::Action::Coach: SwitchCoach(); break;
           default: break;
         }
@@ -198,6 +205,26 @@ class WindowHost final : public HostCore {
       if (Replay() && !k.isBreak && k.key.ch == kKeyEsc) EndReplay();
       LiveKey(k);
     }
+  }
+
+  // F12 says what it saved, over the picture for two seconds; the file
+  // itself holds only the game's screen.
+  void ShowScreenshotNotice(const std::optional<std::filesystem::path>& file) {
+    const bool english = CurrentLanguage() == Language::English;
+    std::string text;
+    if (file) {
+      text = (english ? "Screenshot saved: " : "Kuvakaappaus tallennettu: ") +
+             Utf8ToCp437(file->filename().string()).value_or("?");
+    } else {
+      text = english ? "The screenshot could not be saved" : "Kuvakaappausta ei voitu tallentaa";
+    }
+    video_->SetNotice(std::move(text));
+    noticeUntil_ = Clock::now() + kNoticeTime;
+  }
+  void EndNoticeIfDue() {
+    if (!noticeUntil_ || Clock::now() < *noticeUntil_) return;
+    noticeUntil_.reset();
+    if (video_) video_->ClearNotice();
   }
 
   void WindowClosed() {
@@ -238,8 +265,11 @@ class WindowHost final : public HostCore {
     }
   }
 
+  static constexpr auto kNoticeTime = std::chrono::seconds(2);
+
   std::unique_ptr<WindowVideo> video_;
   std::optional<Speaker> speaker_;
+  std::optional<Clock::time_point> noticeUntil_;
   std::optional<Gamepads> gamepads_;
   Keyboard keyboard_;
   PaceReport pace_;

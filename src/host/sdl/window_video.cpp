@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
+#include <vector>
+
+#include "pc/font.h"
 
 namespace hop {
 
@@ -196,6 +199,7 @@ void WindowVideo::ShowRows(int first, int last) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, enlarged_.texture, nullptr, &area);
+  DrawNotice(area);
   DrawCoachStrip(renderer_, {0, area.y + area.h, outW, outH - area.y - area.h});
   SDL_RenderPresent(renderer_);
 }
@@ -217,9 +221,43 @@ void WindowVideo::Redraw() {
     } else {
       DrawEnlargedByRenderer(area);
     }
+    DrawNotice(area);
   }
   DrawCoachStrip(renderer_, {0, area.y + area.h, outW, outH - area.y - area.h});
   SDL_RenderPresent(renderer_);
+}
+
+void WindowVideo::SetNotice(std::string text) {
+  notice_ = std::move(text);
+  Redraw();
+}
+
+void WindowVideo::ClearNotice() {
+  if (notice_.empty()) return;
+  notice_.clear();
+  Redraw();
+}
+
+// White 8×8 characters on dark blue across the top of the picture, each dot
+// as large as the picture's own dots are at least.
+void WindowVideo::DrawNotice(const SDL_Rect& area) {
+  if (notice_.empty() || area.w <= 0) return;
+  const int dot = std::max(1, area.h / 300);
+  const int width = std::min<int>(area.w, (static_cast<int>(notice_.size()) * 8 + 8) * dot);
+  const SDL_Rect box{area.x, area.y, width, 12 * dot};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 128, 255);
+  SDL_RenderFillRect(renderer_, &box);
+  std::vector<SDL_Rect> dots;
+  for (std::size_t i = 0; i < notice_.size(); ++i) {
+    const int x0 = area.x + (4 + 8 * static_cast<int>(i)) * dot;
+    if (x0 + 8 * dot > area.x + width) break;
+    const auto ch = static_cast<std::uint8_t>(notice_[i]);
+    for (int gy = 0; gy < 8; ++gy)
+      for (int gx = 0; gx < 8; ++gx)
+        if (kFont8x8[ch][gy] & (0x80 >> gx)) dots.push_back({x0 + gx * dot, area.y + (2 + gy) * dot, dot, dot});
+  }
+  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+  SDL_RenderFillRects(renderer_, dots.data(), static_cast<int>(dots.size()));
 }
 
 // SDL's software renderer would enlarge and smooth in two passes; done here

@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "host/sdl/screen_scaler.h"
 #include "host/sdl/window_settings.h"
@@ -57,6 +58,12 @@ class WindowVideo {
   void Hide();
   // The renderer's name, for the pace report.
   const char* RendererName() const;
+  // A line of the host's own (code page 437 bytes) over the top of the
+  // picture, until it is cleared: drawn in the window only, never into the
+  // picture a screenshot saves.
+  void SetNotice(std::string text);
+  void ClearNotice();
+  bool HasNotice() const { return !notice_.empty(); }
 
  private:
   // A texture of the renderer, made again when its size changes.
@@ -73,6 +80,7 @@ class WindowVideo {
   SDL_Rect Area(int outW, int outH, int* factor) const;
   void DrawEnlargedHere(const SDL_Rect& area);
   void DrawEnlargedByRenderer(const SDL_Rect& area);
+  void DrawNotice(const SDL_Rect& area);
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
@@ -83,6 +91,7 @@ class WindowVideo {
   SizedTexture screen_;    // it, dot for dot, for a renderer that enlarges it
   SizedTexture enlarged_;  // it enlarged
   ScreenScaler scaler_;
+  std::string notice_;
 };
 
 }  // namespace hop
