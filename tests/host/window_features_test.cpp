@@ -170,13 +170,21 @@ TEST_F(WindowFeaturesTest, TheScreenshotKeySavesWhatTheSnapshotShowsInWholePixel
 }
 
 // --scale 3: a window of 960×600 showing the graphics screen in whole
-// pixels; the text screen, by the largest whole number that fits, in the
-// middle, on black.
+// pixels (and the key strip's band below it until F1 hides it); the text
+// screen, by the largest whole number that fits, in the middle, on black.
 TEST_F(WindowFeaturesTest, AWholePixelScale) {
   if (!Open(WindowOptions{false, 3})) GTEST_SKIP() << "no SDL video driver to open a window with";
   PaintGraphics(true);
   host_->Pause(100);  // long enough to be shown
   RenderedImage shown = Shown();
+  ASSERT_EQ(960, shown.width);
+  ASSERT_EQ(624, shown.height);
+  EXPECT_TRUE(WholePixels(RenderScreen(true, false), Crop(shown, 0, 0, 960, 600), 3));
+  PushKeyDown(SDL_SCANCODE_F1, SDLK_F1);
+  host_->PollKeys();
+  EXPECT_TRUE(Console().keys.empty());
+  host_->Pause(100);
+  shown = Shown();
   ASSERT_EQ(960, shown.width);
   ASSERT_EQ(600, shown.height);
   EXPECT_TRUE(WholePixels(RenderScreen(true, false), shown, 3));
@@ -200,18 +208,22 @@ TEST_F(WindowFeaturesTest, TheWindowRemembersItsSizeAndFullScreen) {
   Close();
   EXPECT_FALSE(std::filesystem::exists(*file));  // nothing changed
 
+  // The key strip, hidden by F1, stays hidden; the size kept is the
+  // picture's, without the strip's band.
   ASSERT_TRUE(Open());
+  PushKeyDown(SDL_SCANCODE_F1, SDLK_F1);
+  host_->PollKeys();
   SDL_SetWindowSize(TheWindow(), 800, 500);
   host_->PollKeys();
   Close();
-  EXPECT_EQ((WindowSettings{800, 500, false}), LoadWindowSettings(file));
+  EXPECT_EQ((WindowSettings{800, 500, false, false}), LoadWindowSettings(file));
 
   ASSERT_TRUE(Open(WindowOptions{true, 0}));
   int w = 0, h = 0;
   SDL_GetWindowSize(TheWindow(), &w, &h);
   EXPECT_TRUE(SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_FULLSCREEN);
   Close();
-  EXPECT_EQ((WindowSettings{800, 500, true}), LoadWindowSettings(file));
+  EXPECT_EQ((WindowSettings{800, 500, true, false}), LoadWindowSettings(file));
   ASSERT_TRUE(Open());
   EXPECT_TRUE(SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_FULLSCREEN);  // started so
   Close();
@@ -402,8 +414,8 @@ TEST(WindowSettingsTest, ReadsWhatItCanAndKeepsTheDefaultsForTheRest) {
     const char* text;
     WindowSettings expected;
   } cases[] = {
-      {"width=1024\nheight=768\nfullscreen=1\n", {1024, 768, true}},
-      {"coach=1\n", {960, 720, false, true}},
+      {"width=1024\nheight=768\nfullscreen=1\nstrip=0\n", {1024, 768, true, false}},
+      {"coach=1\n", {960, 720, false, true, true}},
       {"fullscreen=0\r\nwidth=640\r\n", {640, 720, false}},
       {"", {}},
       {"width=10\nheight=-5\nfullscreen=2\n", {}},  // out of range
@@ -411,7 +423,7 @@ TEST(WindowSettingsTest, ReadsWhatItCanAndKeepsTheDefaultsForTheRest) {
       {"height=99999999999999\n", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(c.expected, ParseWindowSettings(c.text)) << c.text;
-  const WindowSettings s{1280, 800, true, true};
+  const WindowSettings s{1280, 800, true, false, true};
   EXPECT_EQ(s, ParseWindowSettings(FormatWindowSettings(s)));
 }
 

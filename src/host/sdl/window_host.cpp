@@ -76,6 +76,7 @@ class WindowHost final : public HostCore {
   // event. Never spins: SDL sleeps in the window system's event wait.
   void Sleep(Clock::time_point until) override {
     EndNoticeIfDue();
+    FollowContext();
     if (noticeUntil_) until = std::min(until, *noticeUntil_);
     const auto now = Clock::now();
     if (until <= now) return;
@@ -88,6 +89,7 @@ class WindowHost final : public HostCore {
 
   void ShowScreen(bool blinkVisible, bool cursorVisible) override {
     EndNoticeIfDue();
+    FollowContext();
     const auto began = Clock::now();
     RenderedImage picture = RenderScreen(blinkVisible, cursorVisible);
     if (Vga().open) PaintCoachGauge(picture, HostOverlay());
@@ -176,6 +178,11 @@ class WindowHost final : public HostCore {
             errorDismissed_ = true;
           break;
         }
+        // F1 shows or hides the key strip; the game never sees it.
+        if (e.key.keysym.scancode == SDL_SCANCODE_F1 && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT))) {
+          if (!e.key.repeat) video_->ShowStrip(!video_->StripShown());
+          break;
+        }
         // A replay takes no keys: Esc ends it (and the program) at once.
         if (Replay() && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) EndReplay();
         switch (keyboard_.KeyDown(e.key, Clock::now())) {
@@ -221,6 +228,23 @@ class WindowHost final : public HostCore {
     video_->SetNotice(std::move(text));
     noticeUntil_ = Clock::now() + kNoticeTime;
   }
+  // The strip follows the screen the game waits in: its description, then
+  // its keys and what they do, in the game's language.
+  void FollowContext() {
+    if (!video_ || InputContextSerial() == stripSerial_) return;
+    stripSerial_ = InputContextSerial();
+    const InputContext* c = CurrentInputContext();
+    if (!c) return video_->SetStripLines({});
+    std::string keys;
+    for (const hop::StripKey& k : c->keys) {
+      std::string_view name = k.token;
+      if (name.size() > 2 && name.front() == '<') name = name.substr(1, name.size() - 2);
+      keys += (keys.empty() ? "" : "  ") + std::string(name) + " " + std::string(k.label.Now());
+    }
+    const auto cp437 = [](std::string_view utf8) { return Utf8ToCp437(utf8).value_or(std::string(utf8)); };
+    video_->SetStripLines({cp437(c->description.Now()), cp437(keys)});
+  }
+
   void EndNoticeIfDue() {
     if (!noticeUntil_ || Clock::now() < *noticeUntil_) return;
     noticeUntil_.reset();
@@ -270,6 +294,7 @@ class WindowHost final : public HostCore {
   std::unique_ptr<WindowVideo> video_;
   std::optional<Speaker> speaker_;
   std::optional<Clock::time_point> noticeUntil_;
+  std::uint32_t stripSerial_ = 0;
   std::optional<Gamepads> gamepads_;
   Keyboard keyboard_;
   PaceReport pace_;

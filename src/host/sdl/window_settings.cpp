@@ -39,15 +39,24 @@ WindowSettings ParseWindowSettings(std::string_view text) {
       s.height = *value;
     else if (name == "fullscreen" && (*value == 0 || *value == 1))
       s.fullscreen = *value == 1;
-    else if (name == "coach" && (*value == 0 || *value == 1))
-      s.coach = *value == 1;
+         "
+fullscreen=" + (s.fullscreen ? "1" : "0") + "
+strip=" + (s.strip ? "1" : "0") +
+         "
+coach=" + (s.coach ? "1" : "0") + "
+";
   }
   return s;
 }
 
 std::string FormatWindowSettings(const WindowSettings& s) {
   return "width=" + std::to_string(s.width) + "\nheight=" + std::to_string(s.height) +
-         "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\ncoach=" + (s.coach ? "1" : "0") + "\n";
+         "
+fullscreen=" + (s.fullscreen ? "1" : "0") + "
+strip=" + (s.strip ? "1" : "0") +
+         "
+coach=" + (s.coach ? "1" : "0") + "
+";
 }
 
 std::optional<std::filesystem::path> WindowSettingsFile() {

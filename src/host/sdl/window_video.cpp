@@ -15,6 +15,16 @@ namespace hop {
 
 namespace {
 
+// The key strip's band: two lines of 8×8 characters with a margin, in dots
+// as large as the window allows (two output dots a dot at 768 high).
+int StripBand(int outH) { return 24 * std::max(1, outH / 384); }
+// The window's height with the band added to `height`.
+int HeightWithStrip(int height) {
+  for (int k = 16; k >= 1; --k)
+    if (height + 24 * k - StripBand(height + 24 * k) == height) return height + 24 * k;
+  return height + StripBand(height);
+}
+
 bool IsSoftwareRenderer(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
   return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -80,8 +90,8 @@ std::unique_ptr<WindowVideo> WindowVideo::Open(const WindowSettings& startSettin
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (start.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        start.width, start.height, flags);
+  SDL_Window* window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
+                                        start.strip ? HeightWithStrip(start.height) : start.height, flags);
   if (!window) {
     std::fprintf(stderr, "hoplaus: cannot open the window: %s (--headless runs without one)\n",
                  SDL_GetError());
@@ -105,10 +115,31 @@ WindowVideo::WindowVideo(SDL_Window* window, SDL_Renderer* renderer, const Windo
       softwareRenderer_(IsSoftwareRenderer(renderer)),
       scale_(scale),
       windowedWidth_(start.width),
-      windowedHeight_(start.height) {}
+      windowedHeight_(start.strip ? HeightWithStrip(start.height) : start.height),
+      stripShown_(start.strip) {}
 
+// The height kept is the picture's, without the strip's band.
 WindowSettings WindowVideo::Settings() const {
-  return {windowedWidth_, windowedHeight_, (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0};
+  return {windowedWidth_, stripShown_ ? windowedHeight_ - StripBand(windowedHeight_) : windowedHeight_,
+          (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0, stripShown_};
+}
+
+void WindowVideo::ShowStrip(bool shown) {
+  if (shown == stripShown_) return;
+  if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) {
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    windowedHeight_ = shown ? HeightWithStrip(windowedHeight_) : windowedHeight_ - StripBand(windowedHeight_);
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    SDL_PumpEvents();
+  }
+  stripShown_ = shown;
+  Redraw();
+}
+
+void WindowVideo::SetStripLines(std::vector<std::string> lines) {
+  if (lines == stripLines_) return;
+  stripLines_ = std::move(lines);
+  if (stripShown_) Redraw();
 }
 
 void WindowVideo::Resized() {
@@ -119,7 +150,8 @@ void WindowVideo::Resized() {
 
 SDL_Rect WindowVideo::Area(int outW, int outH, int* factor) const {
   *factor = 0;
-  // The coach's words go under the picture.
+  if (stripShown_) outH = std::max(1, outH - StripBand(outH));
+  // The coach's words go under the picture, above the key strip.
   outH = std::max(1, outH - CoachStripHeight(outW));
   if (scale_ > 0 && picture_.width > 0) {
     // The largest whole factor that fits the scaled area and the output.
@@ -200,7 +232,8 @@ void WindowVideo::ShowRows(int first, int last) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, enlarged_.texture, nullptr, &area);
   DrawNotice(area);
-  DrawCoachStrip(renderer_, {0, area.y + area.h, outW, outH - area.y - area.h});
+  DrawCoachWords(area, outW, outH);
+  DrawStrip(outW, outH);
   SDL_RenderPresent(renderer_);
 }
 
@@ -223,7 +256,8 @@ void WindowVideo::Redraw() {
     }
     DrawNotice(area);
   }
-  DrawCoachStrip(renderer_, {0, area.y + area.h, outW, outH - area.y - area.h});
+  DrawCoachWords(area, outW, outH);
+  DrawStrip(outW, outH);
   SDL_RenderPresent(renderer_);
 }
 
@@ -247,14 +281,45 @@ void WindowVideo::DrawNotice(const SDL_Rect& area) {
   const SDL_Rect box{area.x, area.y, width, 12 * dot};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 128, 255);
   SDL_RenderFillRect(renderer_, &box);
+  DrawTextLine(notice_, area.x + 4 * dot, area.y + 2 * dot, area.x + width, dot);
+}
+
+// The coach's words, in the room kept for them under the picture.
+void WindowVideo::DrawCoachWords(const SDL_Rect& area, int outW, int outH) {
+  const int dot = CoachStripDot(outW);
+  const int top = area.y + area.h;
+  const int bottom = outH - (stripShown_ ? StripBand(outH) : 0);
+  if (bottom <= top) return;
+  const std::vector<std::string> rows = CoachStripRows((outW - 8 * dot) / (8 * dot));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int y = top + (2 + 10 * static_cast<int>(i)) * dot;
+    if (y + 8 * dot > bottom) break;
+    DrawTextLine(rows[i], 4 * dot, y, outW, dot);
+  }
+}
+
+// The strip: dark grey across the band at the foot of the window, the
+// screen's description above its keys.
+void WindowVideo::DrawStrip(int outW, int outH) {
+  if (!stripShown_) return;
+  const int band = StripBand(outH);
+  const int dot = band / 24;
+  const SDL_Rect box{0, outH - band, outW, band};
+  SDL_SetRenderDrawColor(renderer_, 48, 48, 48, 255);
+  SDL_RenderFillRect(renderer_, &box);
+  for (std::size_t i = 0; i < stripLines_.size() && i < 2; ++i)
+    DrawTextLine(stripLines_[i], 4 * dot, box.y + (3 + 10 * static_cast<int>(i)) * dot, outW, dot);
+}
+
+void WindowVideo::DrawTextLine(std::string_view text, int x, int y, int right, int dot) {
   std::vector<SDL_Rect> dots;
-  for (std::size_t i = 0; i < notice_.size(); ++i) {
-    const int x0 = area.x + (4 + 8 * static_cast<int>(i)) * dot;
-    if (x0 + 8 * dot > area.x + width) break;
-    const auto ch = static_cast<std::uint8_t>(notice_[i]);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int x0 = x + 8 * dot * static_cast<int>(i);
+    if (x0 + 8 * dot > right) break;
+    const auto ch = static_cast<std::uint8_t>(text[i]);
     for (int gy = 0; gy < 8; ++gy)
       for (int gx = 0; gx < 8; ++gx)
-        if (kFont8x8[ch][gy] & (0x80 >> gx)) dots.push_back({x0 + gx * dot, area.y + (2 + gy) * dot, dot, dot});
+        if (kFont8x8[ch][gy] & (0x80 >> gx)) dots.push_back({x0 + gx * dot, y + gy * dot, dot, dot});
   }
   SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
   SDL_RenderFillRects(renderer_, dots.data(), static_cast<int>(dots.size()));

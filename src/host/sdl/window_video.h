@@ -15,6 +15,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/sdl/screen_scaler.h"
 #include "host/sdl/window_settings.h"
@@ -64,6 +66,11 @@ class WindowVideo {
   void SetNotice(std::string text);
   void ClearNotice();
   bool HasNotice() const { return !notice_.empty(); }
+  // The key strip: a band below the picture (the window grows by it while
+  // it is shown) with its lines (code page 437 bytes).
+  void ShowStrip(bool shown);
+  bool StripShown() const { return stripShown_; }
+  void SetStripLines(std::vector<std::string> lines);
 
  private:
   // A texture of the renderer, made again when its size changes.
@@ -81,6 +88,11 @@ class WindowVideo {
   void DrawEnlargedHere(const SDL_Rect& area);
   void DrawEnlargedByRenderer(const SDL_Rect& area);
   void DrawNotice(const SDL_Rect& area);
+  void DrawStrip(int outW, int outH);
+  // The coach's words (host/sdl/coach_strip.h) under the picture in `area`.
+  void DrawCoachWords(const SDL_Rect& area, int outW, int outH);
+  // Writes a line of 8×8 characters, `dot` output dots to a character dot.
+  void DrawTextLine(std::string_view text, int x, int y, int right, int dot);
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
@@ -92,6 +104,8 @@ class WindowVideo {
   SizedTexture enlarged_;  // it enlarged
   ScreenScaler scaler_;
   std::string notice_;
+  bool stripShown_ = false;
+  std::vector<std::string> stripLines_;
 };
 
 }  // namespace hop
