@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -301,16 +302,19 @@ TEST_F(WindowFeaturesTest, F2SwitchesTheCoachAndTheWindowKeepsIt) {
   HostOverlay().frame = 30;
   HostOverlay().lines = {"Ponnistus 3 ruutua liian aikaisin: 90 m, parhaalla hetkellä 119 m."};
   host_->Pause(100);  // shown
-  const RenderedImage shown = Shown();
+  const RenderedImage withWords = Shown();
   EXPECT_TRUE(Vga().frameBuffer == screen);
-  // Something is written in the strip under the picture, at the window's
-  // bottom.
-  int lit = 0;
-  const int strip = CoachStripHeight(shown.width);
-  ASSERT_GT(strip, 0);
-  for (std::size_t i = static_cast<std::size_t>(shown.height - strip) * shown.width * 3; i < shown.rgb.size(); ++i)
-    lit += shown.rgb[i] != 0;
-  EXPECT_GT(lit, 0);
+  // The words are written under the picture: the window's rows above the
+  // strip kept for them are as they were without them.
+  HostOverlay().lines.clear();
+  host_->Pause(100);
+  const RenderedImage without = Shown();
+  ASSERT_EQ(withWords.rgb.size(), without.rgb.size());
+  const std::size_t row = static_cast<std::size_t>(withWords.width) * 3;
+  const auto firstChange = std::mismatch(withWords.rgb.begin(), withWords.rgb.end(), without.rgb.begin()).first;
+  ASSERT_NE(firstChange, withWords.rgb.end());
+  const int changedRow = static_cast<int>((firstChange - withWords.rgb.begin()) / static_cast<std::ptrdiff_t>(row));
+  EXPECT_GE(changedRow, withWords.height - CoachStripHeight(withWords.width) - withWords.height / 10);
 
   PushKeyDown(SDL_SCANCODE_F2, SDLK_F2);
   host_->PollKeys();
@@ -318,6 +322,8 @@ TEST_F(WindowFeaturesTest, F2SwitchesTheCoachAndTheWindowKeepsIt) {
   Close();
   EXPECT_FALSE(LoadWindowSettings(file).coach);
   HostOverlay() = Overlay{};
+}
+
 // A remembered size larger than the display (a hand-edited file, another
 // screen) opens a window no larger than the display.
 TEST_F(WindowFeaturesTest, AHugeRememberedSizeIsCutToTheDisplay) {
