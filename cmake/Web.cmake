@@ -18,6 +18,9 @@ add_custom_command(
   VERBATIM)
 
 add_compile_options(-Wall -Wextra -Werror -fexceptions)
+# The page is small: code built for size and optimised across the layers as
+# they are linked.
+add_compile_options(-Oz -flto)
 # The same layers as the native build, with the browser's host on top and
 # the browser's program (src/web_main.cpp) instead of main.cpp.
 include(cmake/Layers.cmake)
@@ -53,13 +56,26 @@ add_custom_target(web_data DEPENDS ${WEB_DATA_DIR}/stamp)
 add_dependencies(game web_data)
 
 set_target_properties(game PROPERTIES SUFFIX ".js")
+# The game waits for the player inside deep call chains (a key, a retrace,
+# the database): Asyncify lets those waits return to the browser. Only what
+# can be on the stack during a wait needs its instrumentation; the C and C++
+# libraries' streams, formatting, locales, file system and run-time type
+# checks never wait, and are left as they are (a third of the code).
+set(HOPLAUS_WEB_NEVER_WAITS
+  "std::__2::basic_*" "std::__2::num*" "std::__2::__num*" "std::__2::ctype*" "std::__2::time_*"
+  "std::__2::money*" "std::__2::locale*" "std::__2::codecvt*" "std::__2::ios_base*" "std::__2::__fs::*"
+  "std::__2::error_*" "std::__2::__shared_count*" "__cxxabiv1::*" "__cxa_*" "__dynamic_cast"
+  "*printf*" "printf_core" "fmt_fp" "pop_arg" "out" "pad" "sscanf" "strtod" "strtox" "scanexp"
+  "__floatscan" "__shgetc" "fclose" "fflush" "fputs" "fread" "fseek" "fwrite" "__fwritex" "__toread"
+  "__towrite" "__fseeko*" "__ftello*")
+list(JOIN HOPLAUS_WEB_NEVER_WAITS "','" HOPLAUS_WEB_NEVER_WAITS)
 target_link_options(game PRIVATE
-  -Os -fexceptions
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -Oz -flto -fexceptions -sMALLOC=emmalloc
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['${HOPLAUS_WEB_NEVER_WAITS}']"
   "-sASYNCIFY_IMPORTS=['hop_web_wait','hop_web_mount_saves']"
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=16777216
   -sFORCE_FILESYSTEM -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','UTF8ToString']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']"
   "--preload-file=${WEB_DATA_DIR}@/data"
   --exclude-file=${WEB_DATA_DIR}/stamp)
 
