@@ -9,7 +9,8 @@
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
   const stage = $('stage');
-  const context = canvas.getContext('2d', { alpha: false });
+  // A canvas kept in memory: drawing a small rectangle of it is cheap there.
+  const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
   const notice = $('notice');
   const noticeText = $('notice-text');
   const again = $('again');
@@ -42,7 +43,7 @@
       mute: 'Äänet pois', unmute: 'Äänet päälle', other: 'English', coach: 'Valmentaja',
       fullscreen: 'Koko näyttö', download: 'Lataa topten.ski', upload: 'Tuo topten.ski', uploadTitle: 'Vain päävalikossa',
       read: 'topten.ski luettu.', missing: 'topten.ski puuttuu.', tooLarge: 'topten.ski: liian suuri tiedosto',
-      turn: '↻ Käännä puhelin vaakatasoon', name: 'Nimi', help: 'Ohje', source: 'Lähdekoodi', keys: 'Näppäimet',
+      turn: '↻ Käännä puhelin vaakatasoon', name: 'Nimi', help: 'Ohje', source: 'Lähdekoodi', keys: 'Näppäimet', more: 'Lisää',
       helpText: 'Valikoissa valitaan numerolla ja Enterillä. Hypyssä välilyönti tai + lähtee liikkeelle, ' +
         '↑ ponnistaa nokalta, ← ja → pitävät vartalon asennon ilmassa, t (telemark) tai r (tasajalka) ' +
         'aloittaa alastulon ja Esc keskeyttää. Puhelimessa näppäimet ovat kuvan alla tai vieressä; nimen ' +
@@ -58,7 +59,7 @@
       fullscreen: 'Full screen', download: 'Download topten.ski', upload: 'Load topten.ski',
       uploadTitle: 'Only at the main menu', read: 'topten.ski read.', missing: 'topten.ski is missing.',
       tooLarge: 'topten.ski: the file is too large', turn: '↻ Turn the phone on its side', name: 'Name',
-      help: 'Help', source: 'Source', keys: 'Keys',
+      help: 'Help', source: 'Source', keys: 'Keys', more: 'More',
       helpText: 'In the menus a digit and Enter choose. In a jump Space or + starts the run, ↑ takes off at ' +
         'the edge, ← and → hold the body in the air, t (telemark) or r (both feet) begins the landing and ' +
         'Esc cancels. On a phone the keys are under or beside the picture; typing a name opens the ' +
@@ -83,6 +84,7 @@
   $('help-text').textContent = texts.helpText;
   $('source').textContent = texts.source;
   strip.setAttribute('aria-label', texts.keys);
+  $('more').setAttribute('aria-label', texts.more);
 
   let state = 'loading';  // running, ended, refused
   let image = null;
@@ -274,6 +276,7 @@
     }
     const jump = /run|flight|jump|landing|takeoff|take_off/i.test(contextName);
     strip.classList.toggle('jump', jump);
+    strip.classList.toggle('bare', !keys.some((k) => k.label));
     $('turn').hidden = !(jump && coarse.matches && window.innerHeight > window.innerWidth);
     textEntry = !!(current && current.text_entry);
     nameEntry.hidden = !(textEntry && coarse.matches);
@@ -370,6 +373,8 @@
     lines.hidden = !words;
   }
 
+  showContext(null);  // until the game says more
+
   // What the game asks of the page (EM_JS functions of src/host/web).
   const page = {
     sleep(ms, wakeUp) {
@@ -379,21 +384,23 @@
       timer = setTimeout(wake, ms);
     },
     nextEvent() { return events.length ? events.shift() : null; },
-    // The picture, of which the rectangle x, y, w, h has changed: only its
-    // rows are copied.
+    // The picture, of which the rectangle x, y, w, h has changed: only that
+    // rectangle is copied and drawn (at a menu it is the cursor's one cell).
     present(bytes, width, height, x, y, w, h) {
-      if (canvas.width !== width || canvas.height !== height || !image) {
+      if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
-        image = context.createImageData(width, height);
         x = y = 0;
         w = width;
         h = height;
         layout();
       }
-      const from = y * width * 4, to = (y + h) * width * 4;
-      image.data.set(bytes.subarray(from, to), from);
-      context.putImageData(image, 0, 0, x, y, w, h);
+      if (!image || image.width !== w || image.height !== h) image = context.createImageData(w, h);
+      for (let row = 0; row < h; ++row) {
+        const from = ((y + row) * width + x) * 4;
+        image.data.set(bytes.subarray(from, from + w * 4), row * w * 4);
+      }
+      context.putImageData(image, x, y);
     },
     tone(hz) {
       if (!audio) return;
@@ -476,6 +483,14 @@
     }
   }
   $('fullscreen').addEventListener('click', toggleFullScreen);
+  // On a phone: the rarer buttons, the help and the source link behind ⋯.
+  $('more').addEventListener('click', () => {
+    const open = !$('bar').classList.contains('open');
+    $('bar').classList.toggle('open', open);
+    $('about').classList.toggle('open', open);
+    $('more').setAttribute('aria-expanded', String(open));
+    layout();
+  });
 
   // The language and the coach are the game's options: the page starts the
   // game again with the new choice (leaving the page saves, as always).
