@@ -117,8 +117,18 @@
     canvas.style.width = dots / ratio + 'px';
     canvas.style.height = Math.round((dots * 3) / 4) / ratio + 'px';
   }
-  window.addEventListener('resize', layout);
-  document.addEventListener('fullscreenchange', layout);
+  // Once before the next picture, never in the middle of the game's turn.
+  let layoutQueued = false;
+  function relayout() {
+    if (layoutQueued) return;
+    layoutQueued = true;
+    requestAnimationFrame(() => {
+      layoutQueued = false;
+      layout();
+    });
+  }
+  window.addEventListener('resize', relayout);
+  document.addEventListener('fullscreenchange', relayout);
   layout();
 
   // --- Waking the game ---------------------------------------------------
@@ -257,10 +267,25 @@
     queueMicrotask(checkContext);
   }
 
+  let shownKeys = null;
   function showContext(current) {
     const keys = current && Array.isArray(current.keys) ? current.keys : anyScreen;
     contextName = current ? String(current.context || '') : '';
     $('keys-title').textContent = current ? String(current.description || '') : '';
+    const jump = /run|flight|jump|landing|takeoff|take_off/i.test(contextName);
+    $('turn').hidden = !(jump && coarse.matches && window.innerHeight > window.innerWidth);
+    const wasEntry = textEntry;
+    textEntry = !!(current && current.text_entry);
+    nameEntry.hidden = !(textEntry && coarse.matches);
+    if (nameEntry.hidden && document.activeElement === nameField) canvas.focus();
+    if (!textEntry || !wasEntry) {
+      nameField.value = '';
+      typed = '';
+    }
+    // The buttons are made again only when the keys are other than shown.
+    const signature = JSON.stringify(keys) + jump;
+    if (signature === shownKeys) return;
+    shownKeys = signature;
     releaseAll();
     strip.textContent = '';
     for (const k of keys) {
@@ -274,16 +299,9 @@
       button.append(key, String(k.label || ''));
       strip.append(button);
     }
-    const jump = /run|flight|jump|landing|takeoff|take_off/i.test(contextName);
     strip.classList.toggle('jump', jump);
     strip.classList.toggle('bare', !keys.some((k) => k.label));
-    $('turn').hidden = !(jump && coarse.matches && window.innerHeight > window.innerWidth);
-    textEntry = !!(current && current.text_entry);
-    nameEntry.hidden = !(textEntry && coarse.matches);
-    if (nameEntry.hidden && document.activeElement === nameField) canvas.focus();
-    nameField.value = '';
-    typed = '';
-    layout();
+    relayout();
   }
 
   // Types a key-script token as the keyboard's key would: down, then up.
@@ -393,7 +411,7 @@
         x = y = 0;
         w = width;
         h = height;
-        layout();
+        relayout();
       }
       if (!image || image.width !== w || image.height !== h) image = context.createImageData(w, h);
       for (let row = 0; row < h; ++row) {
@@ -489,7 +507,7 @@
     $('bar').classList.toggle('open', open);
     $('about').classList.toggle('open', open);
     $('more').setAttribute('aria-expanded', String(open));
-    layout();
+    relayout();
   });
 
   // The language and the coach are the game's options: the page starts the
