@@ -66,11 +66,20 @@ set(HOPLAUS_WEB_NEVER_WAITS
   "std::__2::money*" "std::__2::locale*" "std::__2::codecvt*" "std::__2::ios_base*" "std::__2::__fs::*"
   "std::__2::error_*" "std::__2::__shared_count*" "__cxxabiv1::*" "__cxa_*" "__dynamic_cast"
   "*printf*" "printf_core" "fmt_fp" "pop_arg" "out" "pad" "sscanf" "strtod" "strtox" "scanexp"
-  "__floatscan" "__shgetc" "fclose" "fflush" "fputs" "fread" "fseek" "fwrite" "__fwritex" "__toread"
+  "__floatscan" "__shgetc" "fclose" "fflush" "fputs" "fread" "fwrite" "__fwritex" "__toread"
   "__towrite" "__fseeko*" "__ftello*")
 list(JOIN HOPLAUS_WEB_NEVER_WAITS "','" HOPLAUS_WEB_NEVER_WAITS)
+# The only functions of the browser's program that catch an exception (the
+# game's end, and a bad upload refused), by their link names: elsewhere an
+# exception only passes through, and the code that would catch it there is
+# left out (a third of the code again). A new catch in the browser's
+# program goes on this list; the browser test ends the game and refuses an
+# upload through both.
+set(HOPLAUS_WEB_CATCHERS main
+  _ZN12_GLOBAL__N_16UploadERKNSt3__212basic_stringIcNS0_11char_traitsIcEENS0_9allocatorIcEEEE)
+list(JOIN HOPLAUS_WEB_CATCHERS "','" HOPLAUS_WEB_CATCHERS)
 target_link_options(game PRIVATE
-  -Oz -flto -fexceptions -sMALLOC=emmalloc
+  -Oz -flto -fexceptions -sMALLOC=emmalloc "-sEXCEPTION_CATCHING_ALLOWED=['${HOPLAUS_WEB_CATCHERS}']"
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['${HOPLAUS_WEB_NEVER_WAITS}']"
   "-sASYNCIFY_IMPORTS=['hop_web_wait','hop_web_mount_saves']"
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=16777216

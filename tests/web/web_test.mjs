@@ -350,7 +350,17 @@ try {
   bundled[29] = '-1';  // the tenth entry's points: any season enters below it
   const upload = path.join(scratch, 'topten.ski');
   fs.writeFileSync(upload, bundled.join('\r\n'), 'latin1');
-  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#upload')]);
+  // A file the game cannot read (a word where a number goes) is refused,
+  // and the game goes on.
+  const notSave = path.join(scratch, 'other.ski');
+  fs.writeFileSync(notSave, bundled.map((line, i) => (i === 29 ? 'kymmenen' : line)).join('\r\n'), 'latin1');
+  let [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#upload')]);
+  await chooser.accept([notSave]);
+  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('topten.ski: ') &&
+    window.hoplaus.menuWaiting(), { timeout: 10000 });
+  check(await hook(page, () => window.hoplaus.state() === 'running'), 'a file that is not a save file is refused (' +
+    await page.$eval('#status', (s) => s.textContent) + ')');
+  [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#upload')]);
   await chooser.accept([upload]);
   await page.waitForFunction(() => document.getElementById('status').textContent === 'topten.ski luettu.' &&
     window.hoplaus.menuWaiting(), { timeout: 10000 });
