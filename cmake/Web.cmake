@@ -59,15 +59,13 @@ set_target_properties(game PROPERTIES SUFFIX ".js")
 # The game waits for the player inside deep call chains (a key, a retrace,
 # the database): Asyncify lets those waits return to the browser. Only what
 # can be on the stack during a wait needs its instrumentation; the C and C++
-# libraries' streams, formatting, locales, file system and run-time type
-# checks never wait, and are left as they are (a third of the code).
+# libraries' strings, allocation, formatting, file system and run-time type
+# checks never wait, and are left as they are.
 set(HOPLAUS_WEB_NEVER_WAITS
-  "std::__2::basic_*" "std::__2::num*" "std::__2::__num*" "std::__2::ctype*" "std::__2::time_*"
-  "std::__2::money*" "std::__2::locale*" "std::__2::codecvt*" "std::__2::ios_base*" "std::__2::__fs::*"
-  "std::__2::error_*" "std::__2::__shared_count*" "__cxxabiv1::*" "__cxa_*" "__dynamic_cast"
-  "*printf*" "printf_core" "fmt_fp" "pop_arg" "out" "pad" "sscanf" "strtod" "strtox" "scanexp"
-  "__floatscan" "__shgetc" "fclose" "fflush" "fputs" "fread" "fwrite" "__fwritex" "__toread"
-  "__towrite" "__fseeko*" "__ftello*")
+  "std::__2::basic_*" "std::__2::__fs::*" "std::__2::error_*" "std::__2::allocator*" "std::__2::__libcpp_*"
+  "std::__2::__throw_*" "std::__2::__split_buffer*" "__cxxabiv1::*" "__cxa_*" "__dynamic_cast" "operator new*"
+  "*printf*" "printf_core" "fmt_fp" "pop_arg" "out" "pad" "__floatscan" "__shgetc" "scanexp" "__toread"
+  "fflush" "fputs" "fwrite" "__fwritex" "__towrite")
 list(JOIN HOPLAUS_WEB_NEVER_WAITS "','" HOPLAUS_WEB_NEVER_WAITS)
 # The only functions of the browser's program that catch an exception (the
 # game's end, and a bad upload refused), by their link names: elsewhere an
