@@ -7,9 +7,9 @@
 #include "game/cup_state.h"
 #include "game/game_data.h"
 #include "game/helpers.h"
-#include "game/jump_state.h"
 #include "game/panels.h"
 #include "game/sine_table.h"
+#include "jump/jump.h"
 #include "jump/jumper.h"
 #include "pc/console/console.h"
 #include "pc/exit.h"
@@ -40,17 +40,12 @@ namespace {
 // file then).
 bool gMenuWaiting = false;
 
-// The keyboard's repeat as rate 21 and delay 2 set it: half a second before
-// a held key repeats, then 10.9 characters a second.
-constexpr int kRepeatDelayMs = 500;
-constexpr double kRepeatPerSecond = 10.9;
-
 }  // namespace
 
 void StartUpSetup() {
   WriteLine();
   WriteLine("Venaas...");
-  if (!CurrentHost().SetKeyRepeat(kRepeatDelayMs, kRepeatPerSecond)) {
+  if (!CurrentHost().SetKeyRepeat(kKeyRepeatDelayMs, kKeyRepeatPerSecond)) {
     WriteLine("Oho, tää ei nyt oikein toimi. No perkele, ottaisitteko ystävällisesti"_cp);
     WriteLine("yhteyden tekijään, jotta vika voidaan korjata. Kiitos."_cp);
     ExitProgram(0, ExitKind::Error);
@@ -117,15 +112,6 @@ void DrawMainMenu() {
   WriteText("       Valintasi: ");
 }
 
-void ResetGame() {
-  ResetGameData();
-  ResetCupState();
-  Jump = JumpState{};
-  SlopeSineTable.fill(0);
-  PracticeSelection.fill(false);
-  ForgetSaveFile();
-}
-
 bool MainMenuWaiting() { return gMenuWaiting; }
 
 void MainMenu() {
@@ -146,7 +132,7 @@ void MainMenu() {
     SetTextColour(Colour::LightGrey);
     SetWindow(kFullScreen);
     switch (choice) {
-      case 1: RunCup(); break;
+      case 1: RunCup(MakeJump); break;
       case 2: FreePractice(); break;
       case 3: RegisterPlayers(); break;
       case 4: RecordsAndSettings(); break;

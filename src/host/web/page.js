@@ -674,9 +674,16 @@
     trace() {
       try { return new TextDecoder().decode(Module.FS.readFile('/tmp/trace.jsonl')); } catch (error) { return ''; }
     },
+    // Resolves once the game waits for a key with what it wrote stored in
+    // the database (a save begun as the key wait begins may still be on its
+    // way there).
     stored: () => new Promise((resolve) => {
-      if (!syncing) { resolve(); return; }
-      syncWaiters.push(resolve);
+      const settled = () => {
+        if (state === 'running' && !(window.hoplaus.pace().inKeyWait > 0)) { setTimeout(settled, 10); return; }
+        if (!syncing) { resolve(); return; }
+        syncWaiters.push(resolve);
+      };
+      settled();
     }),
     menuWaiting: () => menuWaiting,
     hold(retrace) {
