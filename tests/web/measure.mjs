@@ -7,6 +7,8 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
+import { cpuShare } from './cpu_share.mjs';
+
 const [site, url] = process.argv.slice(2);
 const chromium = process.env.HOPLAUS_CHROMIUM || '/usr/bin/chromium';
 
@@ -46,17 +48,6 @@ for (let i = 0; i < 3; ++i) {
 console.log(`menu drawn over 150 ms / 1.6 Mbit/s, fresh profile: ${loads.map((ms) => ms.toFixed(0) + ' ms').join(', ')}`);
 
 // Idle: the main menu waiting, settled, against an empty page.
-async function cpuShare(page, seconds) {
-  const client = await page.createCDPSession();
-  await client.send('Performance.enable');
-  const metric = async () => Object.fromEntries((await client.send('Performance.getMetrics')).metrics
-    .map((m) => [m.name, m.value]));
-  const a = await metric();
-  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  const b = await metric();
-  await client.detach();
-  return (b.TaskDuration - a.TaskDuration) / (b.Timestamp - a.Timestamp);
-}
 {
   const { browser, done } = await fresh();
   const page = await browser.newPage();

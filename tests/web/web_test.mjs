@@ -15,6 +15,8 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
+import { cpuShare } from './cpu_share.mjs';
+
 const [site, hoplaus, source, shots] = process.argv.slice(2).map((p) => path.resolve(p));
 const chromium = process.env.HOPLAUS_CHROMIUM || '/usr/bin/chromium';
 // Stored jumps played by the key script player (from the address), and one
@@ -107,18 +109,6 @@ async function typeLine(page, text) {
 const topTenPanel = (text) => text.split('\n').slice(13, 23).map((l) => [...l].slice(39).join('')).join('\n');
 const shot = (page, name) => page.screenshot({ path: path.join(shots, name) });
 
-// The CPU the page's renderer spends, over a few seconds.
-async function cpuShare(page, seconds) {
-  const client = await page.createCDPSession();
-  await client.send('Performance.enable');
-  const metric = async () => Object.fromEntries((await client.send('Performance.getMetrics')).metrics
-    .map((m) => [m.name, m.value]));
-  const a = await metric();
-  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  const b = await metric();
-  await client.detach();
-  return (b.TaskDuration - a.TaskDuration) / (b.Timestamp - a.Timestamp);
-}
 
 // The jump event of a stored jump, played by the native headless build.
 function nativeJump(keysFile) {
