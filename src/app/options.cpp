@@ -4,7 +4,9 @@
 #include <limits>
 #include <set>
 
+#include "app/version.h"
 #include "core/files.h"
+#include "core/terminal_text.h"
 
 namespace hop {
 
@@ -20,20 +22,8 @@ std::optional<T> ParseUnsigned(const std::string& s) {
 }
 
 // A message names what the user typed, which may hold line ends and other
-// control characters: they are shown as \xNN, so the message stays one line.
-std::string OneLine(std::string message) {
-  std::string out;
-  for (const char c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      static const char* kHex = "0123456789abcdef";
-      out += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
+// controls: they are shown as escapes, so the message stays one line.
+std::string OneLine(const std::string& message) { return TerminalSafe(message); }
 
 }  // namespace
 
@@ -41,7 +31,7 @@ std::string UsageText() {
   return "usage: hoplaus [--dir DIR] [--headless] [--keys SCRIPT | --keys-file FILE]\n"
          "               [--seed N] [--rng-constant V] [--dump-dir DIR] [--trace FILE]\n"
          "               [--record FILE | --replay FILE | --verify FILE]\n"
-         "               [--fullscreen] [--scale N]\n"
+         "               [--fullscreen] [--scale N] [--lang en|fi]\n"
          "\n"
          "  --dir DIR          the game directory (topten.ski, sini.txt, screen00.pcx ...);\n"
          "                     default: $XDG_DATA_HOME/pemmari-hoplaus or ~/.local/share/pemmari-hoplaus\n"
@@ -59,6 +49,8 @@ std::string UsageText() {
          "  --fullscreen       the window: start in full screen (Alt+Enter switches)\n"
          "  --scale N          the window: enlarge by whole pixels, N times (1-16), black borders;\n"
          "                     default: fill the window, sharp\n"
+         "  --lang en|fi       the game's texts in English or Finnish (default: HOPLAUS_LANG,\n"
+         "                     else Finnish); the keys stay the same\n"
          "  -h, --help         print this and exit\n"
          "  -v, --version      print the version and exit\n"
          "\n"
@@ -72,10 +64,25 @@ std::string UsageText() {
          "  A, Start           Enter\n"
          "  B, Back            Esc\n"
          "  X                  t (telemark landing)\n"
-         "  Y                  r (landing on both feet)\n";
+         "  Y                  r (landing on both feet)\n"
+         "In the menus and boards the D-pad moves along the key strip (F1), A presses\n"
+         "the key there and B is Esc; where a name is typed, along an on-screen keyboard.\n";
 }
 
-std::string VersionText() { return "Pemmari Hoplaus 1.5\n"; }
+std::string VersionText() { return std::string("Pemmari Hoplaus ") + kGameVersion + "\n"; }
+
+LanguageChoice ChooseLanguage(const Options& options, const char* env) {
+  LanguageChoice c;
+  if (options.lang) {
+    c.language = *options.lang;
+  } else if (env && *env) {
+    if (const auto chosen = LanguageFromCode(env))
+      c.language = *chosen;
+    else
+      c.error = OneLine(std::string("HOPLAUS_LANG needs en or fi, not \"") + env + "\"");
+  }
+  return c;
+}
 
 OptionsParse ParseOptions(const std::vector<std::string>& args) {
   OptionsParse r;
@@ -101,7 +108,7 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
     static const std::set<std::string> kFlags = {"--headless", "--help", "--version", "--fullscreen"};
     static const std::set<std::string> kWithValue = {"--dir",      "--keys",         "--keys-file", "--seed",
                                                      "--dump-dir", "--rng-constant", "--trace",     "--scale",
-                                                     "--record",   "--replay",       "--verify"};
+                                                     "--record",   "--replay",       "--verify",    "--lang"};
     if (kFlags.count(name)) {
       if (value) return fail("option " + name + " takes no argument");
     } else if (kWithValue.count(name)) {
@@ -142,6 +149,9 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
     } else if (name == "--rng-constant") {
       o.rngConstant = ParseUnsigned<std::uint32_t>(*value);
       if (!o.rngConstant) return fail("--rng-constant needs an unsigned integer, not \"" + *value + "\"");
+    } else if (name == "--lang") {
+      o.lang = LanguageFromCode(*value);
+      if (!o.lang) return fail("--lang needs en or fi, not \"" + *value + "\"");
     } else if (name == "--scale") {
       const auto n = ParseUnsigned<int>(*value);
       if (!n || *n < 1 || *n > 16)

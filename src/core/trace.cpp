@@ -11,6 +11,8 @@ std::FILE* gTrace = nullptr;
 bool gTraceFailed = false;  // a write did not reach the file
 TraceListener gListener;
 
+}  // namespace
+
 void AppendJsonString(std::string& out, std::string_view utf8) {
   out.push_back('"');
   for (unsigned char ch : utf8) {
@@ -32,17 +34,16 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
   }
   out.push_back('"');
 }
-}  // namespace
 
 bool OpenTrace(const std::filesystem::path& file) {
   CloseTrace();
   gTraceFailed = false;
-  gTrace = std::fopen(file.c_str(), "w");
+  gTrace = file == "-" ? stdout : std::fopen(file.c_str(), "w");
   return gTrace != nullptr;
 }
 
 bool CloseTrace() {
-  if (gTrace && std::fclose(gTrace) != 0) gTraceFailed = true;
+  if (gTrace && (gTrace == stdout ? std::fflush(gTrace) : std::fclose(gTrace)) != 0) gTraceFailed = true;
   gTrace = nullptr;
   const bool ok = !gTraceFailed;
   gTraceFailed = false;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/host_core.h"
+#include "core/cp437.h"
 #include "host/sdl/gamepad.h"
 #include "host/sdl/keyboard.h"
 #include "host/sdl/pace_report.h"
@@ -19,6 +20,7 @@
 #include "host/sdl/window_settings.h"
 #include "host/sdl/window_video.h"
 #include "pc/console/console.h"
+#include "pc/input_context.h"
 #include "pc/render.h"
 #include "pc/vga/vga.h"
 
@@ -31,12 +33,14 @@ using Clock = std::chrono::steady_clock;
 class WindowHost final : public HostCore {
  public:
   WindowHost(std::unique_ptr<WindowVideo> video, KeyScript script, KeyRecorder recorder, bool replay,
-             std::optional<std::filesystem::path> settingsFile, WindowSettings loaded)
+             std::optional<std::filesystem::path> settingsFile, WindowSettings loaded,
+             std::filesystem::path screenshots)
       : HostCore(std::move(script), AfterScript::RealTime, replay, std::move(recorder)),
         video_(std::move(video)),
         keyboard_(Repeat()),
         settingsFile_(std::move(settingsFile)),
-        savedSettings_(loaded) {
+        savedSettings_(loaded),
+        screenshots_(std::move(screenshots)) {
     speaker_.emplace();
     gamepads_.emplace();
     SDL_StartTextInput();
@@ -68,6 +72,9 @@ class WindowHost final : public HostCore {
   // Blocks until `until` or an event, whichever comes first, and handles the
   // event. Never spins: SDL sleeps in the window system's event wait.
   void Sleep(Clock::time_point until) override {
+    EndNoticeIfDue();
+    FollowContext();
+    if (noticeUntil_) until = std::min(until, *noticeUntil_);
     const auto now = Clock::now();
     if (until <= now) return;
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(
@@ -78,6 +85,8 @@ class WindowHost final : public HostCore {
   }
 
   void ShowScreen(bool blinkVisible, bool cursorVisible) override {
+    EndNoticeIfDue();
+    FollowContext();
     const auto began = Clock::now();
     video_->Show(RenderScreen(blinkVisible, cursorVisible));
     pace_.PictureShown(Clock::now() - began);
@@ -113,7 +122,8 @@ class WindowHost final : public HostCore {
   void Close() {
     if (!video_) return;
     // The window's size and full-screen state, for the next run.
-    if (const WindowSettings now = video_->Settings(); settingsFile_ && !(now == savedSettings_))
+    if (const WindowSettings now = SettingsToKeep(savedSettings_, video_->Opened(), video_->Settings());
+        settingsFile_ && !(now == savedSettings_))
       if (!SaveWindowSettings(*settingsFile_, now))
         std::fprintf(stderr, "hoplaus: cannot save the window's settings in %s\n", settingsFile_->c_str());
     SDL_StopTextInput();
@@ -126,6 +136,7 @@ class WindowHost final : public HostCore {
   // One event of the window. Closing the window ends the program; at the end
   // of a program that stopped with an error, it or a key ends the wait.
   void HandleEvent(const SDL_Event& e) {
+    if (!errorShownAt_ && MenuButton(e)) return;
     if (gamepads_ && !errorShownAt_ && gamepads_->Handle(e, keyboard_, Clock::now())) {
       TakeTyped();
       return;
@@ -152,13 +163,20 @@ class WindowHost final : public HostCore {
             errorDismissed_ = true;
           break;
         }
+        // F1 shows or hides the key strip; the game never sees it.
+        if (e.key.keysym.scancode == SDL_SCANCODE_F1 && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT))) {
+          if (!e.key.repeat) video_->ShowStrip(!video_->StripShown());
+          break;
+        }
         // A replay takes no keys: Esc ends it (and the program) at once.
         if (Replay() && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) EndReplay();
         switch (keyboard_.KeyDown(e.key, Clock::now())) {
           case KeyPress::Action::FullScreen: video_->ToggleFullScreen(); break;
-          case KeyPress::Action::Screenshot:
-            SaveScreenshot(video_->Picture(), video_->WholeFactor(), ScreenshotFolder());
+          case KeyPress::Action::Screenshot: {
+            const auto file = SaveScreenshot(video_->Picture(), video_->WholeFactor(), screenshots_);
+            ShowScreenshotNotice(file);
             break;
+          }
           default: break;
         }
         break;
@@ -178,6 +196,105 @@ class WindowHost final : public HostCore {
       if (Replay() && !k.isBreak && k.key.ch == kKeyEsc) EndReplay();
       LiveKey(k);
     }
+  }
+
+  // F12 says what it saved, over the picture for two seconds; the file
+  // itself holds only the game's screen.
+  void ShowScreenshotNotice(const std::optional<std::filesystem::path>& file) {
+    const bool english = CurrentLanguage() == Language::English;
+    std::string text;
+    if (file) {
+      text = (english ? "Screenshot saved: " : "Kuvakaappaus tallennettu: ") +
+             Utf8ToCp437(file->filename().string()).value_or("?");
+    } else {
+      text = english ? "The screenshot could not be saved" : "Kuvakaappausta ei voitu tallentaa";
+    }
+    video_->SetNotice(std::move(text));
+    noticeUntil_ = Clock::now() + kNoticeTime;
+  }
+  // The strip follows the screen the game waits in: its description, then
+  // its keys and what they do, in the game's language; the key a controller
+  // would press is in brackets.
+  void FollowContext() {
+    if (!video_ || InputContextSerial() == stripSerial_) return;
+    if (stripSerial_ != InputContextSerial()) highlight_ = 0;
+    stripSerial_ = InputContextSerial();
+    const InputContext* c = CurrentInputContext();
+    if (!c) return video_->SetStripLines({});
+    std::string keys;
+    const std::vector<std::string> choices = Choices(*c);
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+      const bool lit = padUsed_ && i == highlight_;
+      keys += (i == 0 ? "" : lit || (padUsed_ && i == highlight_ + 1) ? " " : "  ") + std::string(lit ? "[" : "") +
+              choices[i] + (lit ? "]" : "");
+    }
+    const auto cp437 = [](std::string_view utf8) { return Utf8ToCp437(utf8).value_or(std::string(utf8)); };
+    video_->SetStripLines({cp437(c->description.Now()), cp437(keys)});
+  }
+
+  // --- A controller in the menus and boards ---------------------------------
+
+  // Where a name is typed, the on-screen keyboard; elsewhere the strip's keys.
+  static std::vector<std::string_view> Tokens(const InputContext& c) {
+    static const std::vector<std::string_view> kLetters = {
+        "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
+        "T", "U", "V", "W", "X", "Y", "Z", "Å", "Ä", "Ö", "<Space>", "<Backspace>", "<Enter>"};
+    if (c.textEntry) return kLetters;
+    std::vector<std::string_view> tokens;
+    for (const hop::StripKey& k : c.keys) tokens.push_back(k.token);
+    return tokens;
+  }
+  static std::vector<std::string> Choices(const InputContext& c) {
+    std::vector<std::string> choices;
+    for (const std::string_view token : Tokens(c)) {
+      std::string_view name = token;
+      if (name.size() > 2 && name.front() == '<') name = name.substr(1, name.size() - 2);
+      std::string text(name);
+      if (!c.textEntry)
+        for (const hop::StripKey& k : c.keys)
+          if (k.token == token) text += " " + std::string(k.label.Now());
+      choices.push_back(text);
+    }
+    return choices;
+  }
+  // The jump keeps the controller's keys; any other screen takes them here:
+  // the D-pad moves the highlight along the strip, A presses it, B is Esc.
+  static bool JumpScreen(const InputContext& c) {
+    return c.id == "start_prompt" || c.id == "in_run" || c.id == "flight" || c.id == "out_run";
+  }
+  bool MenuButton(const SDL_Event& e) {
+    if (e.type != SDL_CONTROLLERBUTTONDOWN && e.type != SDL_CONTROLLERBUTTONUP) return false;
+    const InputContext* c = CurrentInputContext();
+    if (!c || JumpScreen(*c) || Replay()) return false;
+    FollowContext();
+    const std::vector<std::string_view> tokens = Tokens(*c);
+    if (tokens.empty()) return false;
+    const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+    switch (e.cbutton.button) {
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        if (down) highlight_ = (highlight_ + tokens.size() - 1) % tokens.size();
+        break;
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        if (down) highlight_ = (highlight_ + 1) % tokens.size();
+        break;
+      case SDL_CONTROLLER_BUTTON_A: StripKey(tokens[std::min(highlight_, tokens.size() - 1)], down); break;
+      case SDL_CONTROLLER_BUTTON_B: StripKey("<Esc>", down); break;
+      default: return false;
+    }
+    padUsed_ = true;
+    stripSerial_ = InputContextSerial() - 1;  // drawn again with the highlight
+    const std::size_t keep = highlight_;
+    FollowContext();
+    highlight_ = keep;
+    return true;
+  }
+
+  void EndNoticeIfDue() {
+    if (!noticeUntil_ || Clock::now() < *noticeUntil_) return;
+    noticeUntil_.reset();
+    if (video_) video_->ClearNotice();
   }
 
   void WindowClosed() {
@@ -218,8 +335,14 @@ class WindowHost final : public HostCore {
     }
   }
 
+  static constexpr auto kNoticeTime = std::chrono::seconds(2);
+
   std::unique_ptr<WindowVideo> video_;
   std::optional<Speaker> speaker_;
+  std::optional<Clock::time_point> noticeUntil_;
+  std::uint32_t stripSerial_ = 0;
+  std::size_t highlight_ = 0;  // the controller's place on the strip
+  bool padUsed_ = false;       // a controller has been used in a menu
   std::optional<Gamepads> gamepads_;
   Keyboard keyboard_;
   PaceReport pace_;
@@ -228,6 +351,7 @@ class WindowHost final : public HostCore {
   bool errorDismissed_ = false;
   const std::optional<std::filesystem::path> settingsFile_;
   const WindowSettings savedSettings_;  // as the file has them
+  const std::filesystem::path screenshots_;
 };
 
 // The video driver SDL chose is one that shows nothing, and nobody asked for it.
@@ -265,13 +389,13 @@ std::unique_ptr<Host> MakeWindowHost(KeyScript script, WindowOptions options, Wi
   const WindowSettings loaded = LoadWindowSettings(settingsFile);
   WindowSettings start = loaded;
   start.fullscreen = start.fullscreen || options.fullscreen;
-  auto video = WindowVideo::Open(start, options.scale);
+  auto video = WindowVideo::Open(start, options.scale, settingsFile ? &*settingsFile : nullptr);
   if (!video) {
     SDL_Quit();
     return nullptr;
   }
   return std::make_unique<WindowHost>(std::move(video), std::move(script), std::move(recorder), replay, settingsFile,
-                                      loaded);
+                                      loaded, ScreenshotFolder(options.gameFolder));
 }
 
 void ShowMessageWindow(const std::string& text) {

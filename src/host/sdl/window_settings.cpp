@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "app/game_dir.h"
 #include "core/files.h"
 
 namespace hop {
@@ -39,21 +40,35 @@ WindowSettings ParseWindowSettings(std::string_view text) {
       s.height = *value;
     else if (name == "fullscreen" && (*value == 0 || *value == 1))
       s.fullscreen = *value == 1;
+    else if (name == "strip" && (*value == 0 || *value == 1))
+      s.strip = *value == 1;
   }
   return s;
 }
 
 std::string FormatWindowSettings(const WindowSettings& s) {
   return "width=" + std::to_string(s.width) + "\nheight=" + std::to_string(s.height) +
-         "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\n";
+         "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\nstrip=" + (s.strip ? "1" : "0") + "\n";
+}
+
+WindowSettings SettingsToKeep(const WindowSettings& file, const WindowSettings& opened,
+                              const WindowSettings& now) {
+  WindowSettings keep = file;
+  if (now.width != opened.width || now.height != opened.height) {
+    keep.width = now.width;
+    keep.height = now.height;
+  }
+  if (now.fullscreen != opened.fullscreen) keep.fullscreen = now.fullscreen;
+  if (now.strip != opened.strip) keep.strip = now.strip;
+  return keep;
 }
 
 std::optional<std::filesystem::path> WindowSettingsFile() {
   std::filesystem::path base;
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
     base = config;
-  } else if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
-    base = std::filesystem::path(home) / ".config";
+  } else if (const auto home = HomeFolder()) {
+    base = *home / ".config";
   } else {
     return std::nullopt;
   }

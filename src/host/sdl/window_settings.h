@@ -13,6 +13,8 @@ struct WindowSettings {
   int width = 960;
   int height = 720;
   bool fullscreen = false;
+  // The key strip below the picture (F1): shown until first hidden.
+  bool strip = true;
   bool operator==(const WindowSettings&) const = default;
 };
 
@@ -20,6 +22,13 @@ struct WindowSettings {
 // value out of range, stays as the defaults have it.
 WindowSettings ParseWindowSettings(std::string_view text);
 std::string FormatWindowSettings(const WindowSettings& settings);
+
+// What to remember: the file's settings, with what the player changed in the
+// window since it opened (its size, full screen or not, the key strip).
+// What the command line asked for (--scale, --fullscreen) is for that run
+// only.
+WindowSettings SettingsToKeep(const WindowSettings& file, const WindowSettings& opened,
+                              const WindowSettings& now);
 
 // The settings file; none when there is no home folder either.
 std::optional<std::filesystem::path> WindowSettingsFile();

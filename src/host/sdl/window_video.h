@@ -13,7 +13,11 @@
 // in the middle, on black.
 #include <SDL.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/sdl/screen_scaler.h"
 #include "host/sdl/window_settings.h"
@@ -28,9 +32,13 @@ class WindowVideo {
  public:
   // Opens the window (SDL's video must be started); null, with a message on
   // stderr, when it cannot be opened or drawn in.
-  // start: the remembered size and full-screen state; scale: whole-pixel
-  // scaling by that number, 0 for the sharp enlargement to the window.
-  static std::unique_ptr<WindowVideo> Open(const WindowSettings& start, int scale);
+  // start: the remembered size and full-screen state (the size no larger
+  // than the display); scale: whole-pixel scaling by that number, 0 for the
+  // sharp enlargement to the window. A remembered size that cannot be
+  // opened gives the default size, with a line on stderr naming
+  // `settingsFile`, where it came from.
+  static std::unique_ptr<WindowVideo> Open(const WindowSettings& start, int scale,
+                                           const std::filesystem::path* settingsFile = nullptr);
   ~WindowVideo();
   WindowVideo(const WindowVideo&) = delete;
   WindowVideo& operator=(const WindowVideo&) = delete;
@@ -53,10 +61,23 @@ class WindowVideo {
   int WholeFactor() const;
   // The size of the window (when not in full screen) and its state.
   WindowSettings Settings() const;
+  // The same as the window opened, before the player changed anything.
+  const WindowSettings& Opened() const { return opened_; }
   // The window goes from the screen at once (it is closed later).
   void Hide();
   // The renderer's name, for the pace report.
   const char* RendererName() const;
+  // A line of the host's own (code page 437 bytes) over the top of the
+  // picture, until it is cleared: drawn in the window only, never into the
+  // picture a screenshot saves.
+  void SetNotice(std::string text);
+  void ClearNotice();
+  bool HasNotice() const { return !notice_.empty(); }
+  // The key strip: a band below the picture (the window grows by it while
+  // it is shown) with its lines (code page 437 bytes).
+  void ShowStrip(bool shown);
+  bool StripShown() const { return stripShown_; }
+  void SetStripLines(std::vector<std::string> lines);
 
  private:
   // A texture of the renderer, made again when its size changes.
@@ -73,16 +94,24 @@ class WindowVideo {
   SDL_Rect Area(int outW, int outH, int* factor) const;
   void DrawEnlargedHere(const SDL_Rect& area);
   void DrawEnlargedByRenderer(const SDL_Rect& area);
+  void DrawNotice(const SDL_Rect& area);
+  void DrawStrip(int outW, int outH);
+  // Writes a line of 8×8 characters, `dot` output dots to a character dot.
+  void DrawTextLine(std::string_view text, int x, int y, int right, int dot);
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   const bool softwareRenderer_;
   const int scale_;
   int windowedWidth_, windowedHeight_;
+  WindowSettings opened_;
   RenderedImage picture_;  // the emulated screen, as last shown
   SizedTexture screen_;    // it, dot for dot, for a renderer that enlarges it
   SizedTexture enlarged_;  // it enlarged
   ScreenScaler scaler_;
+  std::string notice_;
+  bool stripShown_ = false;
+  std::vector<std::string> stripLines_;
 };
 
 }  // namespace hop
