@@ -311,11 +311,9 @@
   function press(token, down) {
     if (state !== 'running') return;
     startAudio();
-    if (Module._hop_web_press) {
-      Module.ccall('hop_web_press', null, ['string', 'number'], [token, down ? 1 : 0]);
-      wake();
-      return;
-    }
+    // Posted as the keyboard's own key events (the game's hop_web_press
+    // does the same from C++; this way the page needs no call into the game
+    // while it sleeps).
     const [code, key] = tokenKeys[token] || ['', token];
     post(down ? ['down', code || 'Token' + token, key, '', '0'] : ['up', code || 'Token' + token]);
   }
