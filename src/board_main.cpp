@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -78,6 +80,8 @@ int Run(int argc, char** argv) {
                   ("hoplaus-board." + std::to_string(getpid()));
   setup.workers = o.workers;
   setup.version = HOPLAUS_VERSION;
+  setup.limits.deadline = std::chrono::seconds(o.verifySeconds);
+  setup.limits.cpuSeconds = std::max(1, o.verifySeconds / 2);
 
   // SIGTERM and SIGINT end the board: waited for, not handled.
   sigset_t stop;
@@ -94,6 +98,8 @@ int Run(int argc, char** argv) {
   http.threads = o.workers;
   http.rateLimit = o.rateLimit;
   http.trustedProxy = o.trustedProxy;
+  http.readTimeoutSeconds = o.readTimeout;
+  http.bodySeconds = 3 * o.readTimeout;
   auto server = std::make_unique<HttpServer>(board, http);
 
   std::string digests;

@@ -56,6 +56,11 @@ BoardOptionsParse ParseBoardOptions(const std::vector<std::string>& args) {
       const auto n = v ? Number(*v, a == "--workers" ? 1 : 0, 100000) : std::nullopt;
       if (!n) return fail(a + " needs a number" + (a == "--workers" ? " from 1" : ""));
       (a == "--workers" ? o.workers : o.rateLimit) = *n;
+    } else if (a == "--verify-seconds" || a == "--read-timeout") {
+      const auto v = value();
+      const auto n = v ? Number(*v, 1, 3600) : std::nullopt;
+      if (!n) return fail(a + " needs a number of seconds from 1");
+      (a == "--verify-seconds" ? o.verifySeconds : o.readTimeout) = *n;
     } else if (a == "--trusted-proxy") {
       const auto v = value();
       if (!v || v->empty()) return fail("--trusted-proxy needs an address");
@@ -75,7 +80,8 @@ BoardOptionsParse ParseBoardOptions(const std::vector<std::string>& args) {
 
 std::string BoardUsageText() {
   return "usage: hoplaus-board [--listen ADDR:PORT] [--database URL] [--data DIR] [--workers N]\n"
-         "                     [--rate-limit N] [--trusted-proxy ADDR]\n"
+         "                     [--rate-limit N] [--trusted-proxy ADDR] [--verify-seconds N]\n"
+         "                     [--read-timeout N]\n"
          "       hoplaus-board [--database URL] hide ID | unhide ID\n"
          "\n"
          "The record board: takes replays over HTTP, verifies each by replaying it\n"
@@ -89,6 +95,8 @@ std::string BoardUsageText() {
          "  --workers N           replays verified at once (default: the cores)\n"
          "  --rate-limit N        submissions a minute from one address (default: no limit)\n"
          "  --trusted-proxy ADDR  the proxy whose X-Forwarded-For names the sender\n"
+         "  --verify-seconds N    a verification is stopped after N seconds (default 10)\n"
+         "  --read-timeout N      a connection silent for N seconds is closed (default 10)\n"
          "  hide ID, unhide ID    take a replay's entries off the board, or put them back\n"
          "  -h, --help            this text\n"
          "  -v, --version         the version\n";

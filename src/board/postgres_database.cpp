@@ -116,8 +116,15 @@ class PostgresDatabase final : public Database {
     Replace(sql, "{blob}", "BYTEA");
     return sql;
   }
+  // bytea comes back in its hex output form, "\\x" and two digits a byte.
   std::string BlobValue(const std::string& column) const override {
-    return pqxx::binarystring(column.data(), column.size()).str();
+    if (!column.starts_with("\\x")) throw std::runtime_error("a bytea value not in hex form");
+    auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+    std::string bytes;
+    bytes.reserve((column.size() - 2) / 2);
+    for (std::size_t i = 2; i + 1 < column.size(); i += 2)
+      bytes += static_cast<char>(digit(column[i]) * 16 + digit(column[i + 1]));
+    return bytes;
   }
   bool Healthy() const override { return !broken_ && connection_ && connection_->is_open(); }
   std::string Describe() const override { return describe_; }

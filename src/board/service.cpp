@@ -1,5 +1,6 @@
 #include "board/service.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -105,10 +106,12 @@ void Board::Submit(std::string body, std::function<void(Answer)> done) {
   }
   if (header.rngConstant)
     return done(JsonError(409, "the replay was made with --rng-constant, a testing aid: it sets no record"));
-  for (const DataDigest& d : header.data) {
-    const auto mine = digests_.find(d.name);
-    if (!d.sha256 || mine == digests_.end() || mine->second != *d.sha256)
-      return done(JsonError(409, "the replay was made with another " + d.name + " than the board's"));
+  // Every data file of the board's, as the replay recorded it.
+  for (const auto& [name, digest] : digests_) {
+    const auto recorded = std::find_if(header.data.begin(), header.data.end(),
+                                       [&](const DataDigest& d) { return d.name == name; });
+    if (recorded == header.data.end() || recorded->sha256 != digest)
+      return done(JsonError(409, "the replay was made with another " + name + " than the board's"));
   }
 
   Job job{id, std::move(body), std::nullopt, header.seed, header.topten};

@@ -41,7 +41,9 @@ class SqliteDatabase final : public Database {
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     for (std::size_t i = 0; i < params.size(); ++i) {
-      const int at = static_cast<int>(i + 1);
+      // SQLite numbers "$N" in the order of first appearance: bound by name.
+      const int at = sqlite3_bind_parameter_index(s, ("$" + std::to_string(i + 1)).c_str());
+      if (at == 0) continue;
       int rc = SQLITE_OK;
       if (const auto* n = std::get_if<std::int64_t>(&params[i])) {
         rc = sqlite3_bind_int64(s, at, *n);
