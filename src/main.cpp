@@ -1,4 +1,4 @@
-// The program: reads the command line (shared/HARNESS.md), sets up the game
+// The program: reads the command line (doc/command-line.md), sets up the game
 // directory, installs a host (the window, or the headless one), runs the game
 // and ends the way a DOS program ends, leaving its last screen's text behind.
 #include <chrono>
@@ -14,7 +14,10 @@
 #include "app/key_script.h"
 #include "app/options.h"
 #include "app/replay.h"
+#include "app/replay_files.h"
+#include "app/verify_report.h"
 #include "core/files.h"
+#include "core/json.h"
 #include "core/random.h"
 #include "core/trace.h"
 #include "host/headless/headless_host.h"
@@ -115,6 +118,7 @@ int Run(int argc, char** argv) {
   // A replay plays on a scratch copy of the game directory made from its
   // header; any other session is recorded as it goes.
   ScratchGameDir scratch;
+  SessionRecording session;
   KeyScript keys = o.keys;
   std::uint64_t seed = 0;
   std::optional<std::uint32_t> rngConstant = o.rngConstant;
@@ -129,9 +133,9 @@ int Run(int argc, char** argv) {
     SetGameDirectory(gameDir);
     seed = o.seed ? *o.seed
                   : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    Session().Start(SessionStart(gameDir, seed, rngConstant));
+    session.Start(SessionStart(gameDir, seed, rngConstant));
     if (o.record)
-      if (const auto problem = WriteFileWhole(*o.record, Session().Text())) return Fail(*problem, 2);
+      if (const auto problem = WriteFileAtomically(*o.record, session.Text())) return Fail(problem->message, 2);
   }
 
   // The host.
@@ -139,10 +143,10 @@ int Run(int argc, char** argv) {
   if (o.headless) {
     if (o.dumpDir)
       if (const auto problem = PrepareDumpDir(*o.dumpDir)) return Fail(*problem, 2);
-    host = std::make_unique<HeadlessHost>(keys, o.dumpDir);
+    host = std::make_unique<HeadlessHost>(keys, o.dumpDir, session.Recorder());
   } else {
     host = MakeWindowHost(keys, WindowOptions{o.fullscreen, o.scale.value_or(0)}, &WindowLost,
-                          o.replay.has_value());
+                          o.replay.has_value(), session.Recorder());
     if (!host) return 1;  // it has said why
   }
   if (o.trace && !OpenTrace(*o.trace)) return Fail("cannot open the trace file " + o.trace->string(), 2);
@@ -157,14 +161,14 @@ int Run(int argc, char** argv) {
   SetTraceListener([&](std::string_view event, const std::string& json) {
     if (!IsClaimedEvent(event)) return;
     claimed.push_back(json);
-    if (!Session().Active()) return;
-    Session().Claim(json);
+    if (!session.Active()) return;
+    session.Claim(json);
     if (event == "jump" && JsonField(json, "record") == "true" && JsonField(json, "practice") == "false") {
       char what[32];
       std::snprintf(what, sizeof what, "record-hill%02d", std::atoi(JsonField(json, "hill").value_or("0").c_str()));
-      kept.Keep(what, Session().Text());
+      kept.Keep(what, session.Text());
     } else if (event == "topten") {
-      kept.Keep("topten", Session().Text());
+      kept.Keep("topten", session.Text());
     }
   });
 
@@ -191,13 +195,13 @@ int Run(int argc, char** argv) {
   SetTraceListener({});
   SetHost(nullptr);
 
-  if (Session().Active()) {
-    const std::string replay = Session().Text();
+  if (session.Active()) {
+    const std::string replay = session.Text();
     if (o.record)
-      if (const auto problem = WriteFileWhole(*o.record, replay))
-        std::fprintf(stderr, "hoplaus: %s\n", problem->c_str());
+      if (const auto problem = WriteFileAtomically(*o.record, replay))
+        std::fprintf(stderr, "hoplaus: %s\n", problem->message.c_str());
     kept.Rewrite(replay);
-    Session().Stop();
+    session.Stop();
   }
   if (o.verify) {
     std::fflush(stdout);

@@ -1,6 +1,6 @@
 #pragma once
-// The game's clock as the headless host keeps it (shared/HARNESS.md, "The
-// game's clock and the retrace"): it moves only when the game waits. The
+// The game's clock as the headless host keeps it (doc/command-line.md, "The
+// game's clock"): it moves only when the game waits. The
 // window keeps it too, alongside real time, so that a session recorded in
 // the window replays the same anywhere: the keys it records are stamped
 // with this clock.

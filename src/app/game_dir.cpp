@@ -6,14 +6,14 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <system_error>
 #include <utility>
 
+#include "core/files.h"
 #include "core/sha256.h"
 
 namespace fs = std::filesystem;
@@ -32,18 +32,10 @@ bool MayRefresh(const std::string& name) {
          std::isdigit(static_cast<unsigned char>(name[7])) && name.ends_with(".pcx");
 }
 
-std::optional<std::string> ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
 // The lines "DIGEST  NAME" of shipped-digests.txt ('#' starts a comment).
 std::set<std::pair<std::string, std::string>> ShippedDigests(const fs::path& dataDir) {
   std::set<std::pair<std::string, std::string>> shipped;
-  std::istringstream lines(ReadBytes(dataDir / "shipped-digests.txt").value_or(""));
+  std::istringstream lines(ReadWholeFile(dataDir / "shipped-digests.txt").value_or(""));
   for (std::string line; std::getline(lines, line);) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream words(line);
@@ -51,36 +43,6 @@ std::set<std::pair<std::string, std::string>> ShippedDigests(const fs::path& dat
     if (words >> digest >> name && digest.size() == 64) shipped.emplace(digest, name);
   }
   return shipped;
-}
-
-// Writes `bytes` into a new file beside `target`, with target's permissions,
-// and renames it over target.
-std::optional<std::string> Replace(const fs::path& target, const std::string& bytes) {
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) return "cannot refresh " + target.string() + ": " + std::generic_category().message(errno);
-  const fs::path temp = pattern;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const int err = done == bytes.size() ? 0 : errno;
-  std::error_code ec;
-  if (::close(fd) != 0 || err != 0) {
-    fs::remove(temp, ec);
-    return "cannot refresh " + target.string() + ": " + std::generic_category().message(err ? err : EIO);
-  }
-  fs::permissions(temp, fs::status(target, ec).permissions(), ec);
-  fs::rename(temp, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    return "cannot refresh " + target.string() + ": " + ec.message();
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -97,11 +59,14 @@ std::optional<std::string> RefreshShippedFiles(const fs::path& dir, const fs::pa
     // A file the player deleted stays missing; a link or anything else is
     // the player's.
     if (!fs::is_regular_file(fs::symlink_status(target, ec))) continue;
-    const std::optional<std::string> old = ReadBytes(target);
+    const std::optional<std::string> old = ReadWholeFile(target);
     if (!old || !shipped.count({Sha256Hex(*old), name})) continue;  // the player's own version
-    const std::optional<std::string> fresh = ReadBytes(e.path());
+    const std::optional<std::string> fresh = ReadWholeFile(e.path());
     if (!fresh || *fresh == *old) continue;
-    if (auto problem = Replace(target, *fresh); problem && !firstProblem) firstProblem = std::move(problem);
+    // The new version keeps the player's file's permissions.
+    if (const auto problem = WriteFileAtomically(target, *fresh); problem && !firstProblem)
+      firstProblem = "cannot refresh " + target.string() + ": " +
+                     (problem->error ? std::generic_category().message(problem->error) : problem->message);
   }
   return firstProblem;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The user's own game directory (shared/HARNESS.md): used when --dir is not
+// The user's own game directory (doc/command-line.md): used when --dir is not
 // given; made and filled with the game's data files on the first run.
 #include <filesystem>
 #include <optional>

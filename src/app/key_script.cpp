@@ -197,7 +197,8 @@ KeyScriptParse ParseKeyScript(std::string_view utf8) {
   return result;
 }
 
-KeyScriptPlayer::KeyScriptPlayer(KeyScript script) : script_(std::move(script)) {}
+KeyScriptPlayer::KeyScriptPlayer(KeyScript script, KeyRecorder recorder)
+    : script_(std::move(script)), recorder_(std::move(recorder)) {}
 
 std::optional<std::int64_t> KeyScriptPlayer::DueRetrace() const {
   if (Exhausted()) return std::nullopt;
@@ -231,7 +232,7 @@ std::string KeyToken(const ScriptKey& k) {
 
 void KeyScriptPlayer::Type(const ScriptKey& k, std::int64_t now) {
   ++next_;
-  RecordTypedKey(k, now);
+  if (recorder_) recorder_(k, now);
   if (k.isClose) {
     ++taken_;
     ExitProgram(0, ExitKind::WindowClosed);

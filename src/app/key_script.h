@@ -1,5 +1,5 @@
 #pragma once
-// Key scripts (shared/HARNESS.md, "Key scripts"): the parsed form both hosts
+// Key scripts (doc/key-scripts.md): the parsed form the hosts
 // consume, and the player that decides when each scripted key is typed.
 //
 // Timing, in the game's clock of retraces (the rule both hosts share, so a
@@ -22,6 +22,7 @@
 // window close does.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,10 +58,10 @@ struct KeyScript {
 // `<Break>`, `<Close>`), without its timing.
 std::string KeyToken(const ScriptKey& key);
 
-// Every key a host types into the console (from a script or the live
+// Told every key a host types into the console (from a script or the live
 // keyboard), with the retrace of the game's clock it was typed in: the
-// session's recording (app/replay.h) keeps them.
-void RecordTypedKey(const ScriptKey& key, std::int64_t retrace);
+// session's recording (app/replay.h) keeps them. Empty: nothing records.
+using KeyRecorder = std::function<void(const ScriptKey& key, std::int64_t retrace)>;
 
 struct KeyScriptError {
   std::string token;       // the offending token as written (UTF-8)
@@ -81,7 +82,8 @@ KeyScriptParse ParseKeyScript(std::string_view utf8);
 // above. The host tells it the retrace count; it never moves the clock.
 class KeyScriptPlayer {
  public:
-  explicit KeyScriptPlayer(KeyScript script = {});
+  // `recorder` is told each key as it is typed.
+  explicit KeyScriptPlayer(KeyScript script = {}, KeyRecorder recorder = {});
 
   // Types every timed key that is due at retrace `now` (stops at a plain
   // key). Hosts call it from PollKeys.
@@ -110,6 +112,7 @@ class KeyScriptPlayer {
   void Type(const ScriptKey& k, std::int64_t now);
 
   KeyScript script_;
+  KeyRecorder recorder_;
   std::size_t next_ = 0;      // the next key to type
   std::size_t taken_ = 0;     // keys (and Breaks) taken so far
   std::int64_t takenAt_ = 0;  // the retrace in which the last key was taken

@@ -1,5 +1,5 @@
 #pragma once
-// The program's command line (shared/HARNESS.md, "The program").
+// The program's command line (doc/command-line.md).
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -1,6 +1,7 @@
 #pragma once
 // Replays: a session's keys, stamped with the game's clock, and everything
-// else that decides its play, in a key script with a header of comment lines.
+// else that decides its play, in a key script with a header of comment lines
+// (doc/command-line.md, "Replays"):
 //
 //   # hoplaus replay 1
 //   # recorded 2026-12-12 20:31
@@ -14,10 +15,11 @@
 //                                          results, standings and top-ten
 //                                          trace events, in order)
 //
-// Every session is recorded in memory (cheap); --record writes it at the
-// end, and a hill record or a top-ten season keeps it in replays/.
+// Every session is recorded in memory (cheap) by the recording main owns;
+// --record writes it at the end, and a hill record or a top-ten season keeps
+// it in replays/ (app/replay_files.h).
 #include <cstdint>
-#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -44,6 +46,9 @@ struct ReplayHeader {
   std::vector<DataDigest> data;
 };
 
+// The local time `t` as std::strftime's `format` writes it.
+std::string LocalTime(std::time_t t, const char* format);
+
 // The game's data files: sini.txt, screen00.pcx … screen14.pcx.
 std::vector<std::string> DataFileNames();
 
@@ -51,13 +56,19 @@ std::vector<std::string> DataFileNames();
 ReplayHeader SessionStart(const std::filesystem::path& dir, std::uint64_t seed,
                           std::optional<std::uint32_t> rngConstant);
 
-// The session being recorded: nothing is kept until Start.
+// A session being recorded: nothing is kept until Start. The program owns
+// one and hands Recorder() to the host, which gives it every key typed into
+// the console, scripted or live.
 class SessionRecording {
  public:
   void Start(ReplayHeader header);
   void Stop() { active_ = false; }
   bool Active() const { return active_; }
   void Typed(const ScriptKey& key, std::int64_t retrace);
+  // Typed, as the callback the hosts and the key-script player call.
+  KeyRecorder Recorder() {
+    return [this](const ScriptKey& key, std::int64_t retrace) { Typed(key, retrace); };
+  }
   // A trace event's JSON line the session claims.
   void Claim(std::string json);
   // The replay file's text.
@@ -70,8 +81,6 @@ class SessionRecording {
   std::int64_t lastRetrace_ = -1;
   std::vector<std::string> claims_;
 };
-
-SessionRecording& Session();
 
 // The trace events a replay claims (and --verify compares).
 bool IsClaimedEvent(std::string_view event);
@@ -87,67 +96,5 @@ struct ReplayParse {
   std::optional<std::string> error;  // what is wrong with it, one line
 };
 ReplayParse ParseReplay(std::string_view text);
-
-// Writes `text` to `file` through a temporary beside it renamed over it.
-// Returns an error message on failure.
-std::optional<std::string> WriteFileWhole(const std::filesystem::path& file, std::string_view text);
-
-// A scratch copy of the game directory made from a replay's header: its
-// topten.ski, and the data files of `dataDir` whose digests match the
-// header's. Removed with the object.
-class ScratchGameDir {
- public:
-  ScratchGameDir() = default;
-  ~ScratchGameDir();
-  ScratchGameDir(const ScratchGameDir&) = delete;
-  ScratchGameDir& operator=(const ScratchGameDir&) = delete;
-
-  // Makes it; returns the problem (naming the file) instead when a data
-  // file is missing or differs from the recorded one, or the folder cannot
-  // be made.
-  std::optional<std::string> Make(const ReplayHeader& header, const std::filesystem::path& dataDir);
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-// A replay's file name in replays/ for an event of the session:
-// "record-hill04-2026-12-12-2031.replay", "topten-2026-12-12-2031.replay".
-std::string ReplayFileName(std::string_view what, std::int64_t unixSeconds);
-
-// The value of `key` in a flat JSON object as written by the trace (a
-// number, true, false, null, a string or an array, as its text); none when
-// absent.
-std::optional<std::string> JsonField(std::string_view json, std::string_view key);
-
-}  // namespace hop
-
-namespace hop {
-
-// The replays a session keeps in the game directory's replays/ folder when
-// it sets a hill record or enters the top ten: each written when its event
-// happens, and again with the whole session as the program ends.
-class KeptReplays {
- public:
-  explicit KeptReplays(std::filesystem::path gameDir) : folder_(std::move(gameDir) / "replays") {}
-  // Writes the session so far as "<what>-<date>-<time>.replay".
-  void Keep(std::string_view what, const std::string& text);
-  // Writes every kept replay again with `text`.
-  void Rewrite(const std::string& text);
-  const std::vector<std::filesystem::path>& Files() const { return files_; }
-
- private:
-  void Write(const std::filesystem::path& file, const std::string& text);
-  std::filesystem::path folder_;
-  std::vector<std::filesystem::path> files_;
-  bool failed_ = false;
-};
-
-// --verify: prints one line per jump of the run's claimed events and the
-// season's result, then whether they are what the replay claims. Returns
-// true when they are.
-bool ReportVerification(const std::vector<std::string>& claims, const std::vector<std::string>& events,
-                        std::FILE* out);
 
 }  // namespace hop

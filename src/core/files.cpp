@@ -5,8 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
 
 namespace hop {
 
@@ -63,6 +68,137 @@ FileRead ReadRegularFile(const std::filesystem::path& file, std::size_t limit, b
   }
   r.result = FileRead::Result::Ok;
   return r;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+  FileRead r = ReadRegularFile(file, std::numeric_limits<std::size_t>::max() / 2, /*cutAtLimit=*/false);
+  if (r.result != FileRead::Result::Ok) return std::nullopt;
+  return std::move(r.bytes);
+}
+
+namespace {
+
+using Step = FileWriteProblem::Step;
+
+FileWriteProblem Problem(Step step, const std::string& what, const std::filesystem::path& path, int err) {
+  return {step, err, what + " " + path.string() + (err ? ": " + std::generic_category().message(err) : "")};
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+  return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+}
+
+bool WritableByOthers(const struct stat& st) { return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+
+// The file a write replaces: `file` itself, or, when it is a symbolic link,
+// the file it leads to, but only when nobody else could have planted the
+// link. A link in a folder others write to could aim the write at any of
+// the player's files.
+std::optional<FileWriteProblem> Resolve(const std::filesystem::path& file, std::filesystem::path& target) {
+  target = file;
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+  struct stat dir {};
+  if (st.st_uid != ::geteuid() || ::stat(FolderOf(file).c_str(), &dir) != 0 || WritableByOthers(dir) ||
+      (dir.st_uid != ::geteuid() && dir.st_uid != 0))
+    return Problem(Step::Refused, "will not follow the symbolic link", file, 0);
+  char* real = ::realpath(file.c_str(), nullptr);
+  if (!real) return Problem(Step::Refused, "cannot follow the symbolic link", file, errno);
+  target = real;
+  std::free(real);
+  return std::nullopt;
+}
+
+// Temporaries are named "NAME.PID.XXXXXX" after the process that writes
+// them. One of the player's whose process is gone was left by a copy that
+// was killed while writing: it is removed, and so, when asked, is a file
+// under the fixed name earlier versions used, "NAME.new".
+std::string TemporaryPrefix(const std::filesystem::path& target) { return target.filename().string() + "."; }
+
+void RemoveStaleTemporaries(const std::filesystem::path& target, bool oldFixedName) {
+  const std::string prefix = TemporaryPrefix(target);
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(FolderOf(target), ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    bool stale = false;
+    if (rest == "new") {
+      stale = oldFixedName;
+    } else {
+      const auto dot = rest.find('.');
+      if (dot == std::string::npos || dot == 0 || dot > 9 || rest.size() - dot - 1 != 6) continue;
+      if (rest.find_first_not_of("0123456789") != dot) continue;
+      const pid_t pid = static_cast<pid_t>(std::stol(rest.substr(0, dot)));
+      stale = pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+    }
+    struct stat st {};
+    if (stale && ::lstat(it->path().c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) &&
+        st.st_uid == ::geteuid())
+      ::unlink(it->path().c_str());
+  }
+}
+
+}  // namespace
+
+std::optional<FileWriteProblem> WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+                                                    FileWriteRules rules) {
+  std::filesystem::path target;
+  if (auto refused = Resolve(file, target)) return refused;
+  const std::filesystem::path folder = FolderOf(target);
+
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  mode_t mode = 0644 & ~mask;
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists) {
+    if (!S_ISREG(old.st_mode)) return Problem(Step::Refused, "cannot replace", target, EISDIR);
+    const bool writable = old.st_uid == ::geteuid() ? (old.st_mode & S_IWUSR) != 0
+                                                    : ::access(target.c_str(), W_OK) == 0;
+    if (rules.keepReadOnly && !writable) return Problem(Step::Refused, "will not replace the read-only file", target, 0);
+    mode = old.st_mode & 07777;
+  }
+
+  RemoveStaleTemporaries(target, rules.removeOldFixedTemporary);
+  std::string temp = (folder / (TemporaryPrefix(target) + std::to_string(::getpid()) + ".XXXXXX")).string();
+  // Created anew, exclusively, never through a link.
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return Problem(Step::Create, "cannot create a file in", folder, errno);
+  auto fail = [&](int err) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return Problem(Step::Write, "cannot write", target, err);
+  };
+  // The old file's group, where the player may give it; otherwise its group
+  // rights would go to another group.
+  if (exists && old.st_gid != ::getegid() && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+    mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+  if (::fchmod(fd, mode) != 0) return fail(errno);
+  for (std::size_t written = 0; written < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
+    written += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) return fail(errno);
+  if (::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return Problem(Step::Write, "cannot write", target, err);
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return Problem(Step::Replace, "cannot replace", target, err);
+  }
+  // The rename itself reaches the disk with the folder.
+  if (const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return std::nullopt;
 }
 
 bool LockGameDirectory() {

@@ -24,7 +24,7 @@ bool TraceEnabled();
 using TraceListener = std::function<void(std::string_view event, const std::string& json)>;
 void SetTraceListener(TraceListener listener);
 
-// Builds one event: Json("jump").Add("player", 1).Add("name", name437)...
+// Builds one event: TraceEvent("jump").Add("player", 1).AddText("name", name437).Write();
 class TraceEvent {
  public:
   explicit TraceEvent(std::string_view event);

@@ -7,7 +7,7 @@
 namespace hop {
 
 // The program: start-up, the main menu loop and the exit. Ends by throwing
-// ProgramExit (core/exit.h), never by returning.
+// ProgramExit (pc/exit.h), never by returning.
 [[noreturn]] void RunGame();
 void MainMenu();
 void StartUpSetup();

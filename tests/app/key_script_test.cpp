@@ -1,4 +1,4 @@
-// The key-script rules of shared/HARNESS.md: the parser, and the timing of
+// The key-script rules (doc/key-scripts.md): the parser, and the timing of
 // scripted keys as the game sees them through the headless host.
 #include "app/key_script.h"
 

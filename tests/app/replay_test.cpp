@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/game_clock.h"
+#include "app/replay_files.h"
 #include "host/headless/headless_host.h"
 #include "pc/vga/vga.h"
 #include "test_support.h"
@@ -77,19 +78,6 @@ TEST(ReplayFile, AMalformedHeaderIsRefusedWithWhatIsWrong) {
     ASSERT_TRUE(r.error);
     EXPECT_NE(r.error->find(c.problem), std::string::npos) << *r.error;
   }
-}
-
-TEST(ReplayFile, JsonFieldsAreReadAsTheTraceWritesThem) {
-  const std::string json =
-      R"({"event":"jump","name":"A \"q\", \\ b","marks":[180,175],"total":null,"record":true,"distance":-3})";
-  EXPECT_EQ(JsonField(json, "event"), "jump");
-  EXPECT_EQ(JsonField(json, "name"), "A \"q\", \\ b");
-  EXPECT_EQ(JsonField(json, "marks"), "[180,175]");
-  EXPECT_EQ(JsonField(json, "total"), "null");
-  EXPECT_EQ(JsonField(json, "record"), "true");
-  EXPECT_EQ(JsonField(json, "distance"), "-3");
-  EXPECT_FALSE(JsonField(json, "frames"));
-  EXPECT_FALSE(JsonField("{\"a\":\"open", "a"));
 }
 
 // The window follows the game's clock through the game's retrace waits

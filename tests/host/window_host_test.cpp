@@ -315,11 +315,12 @@ TEST(WindowGameClock, LiveKeysAreRecordedByTheGamesClock) {
   testing::UseOffscreenWindow();
   ResetConsoleDevice();
   ResetVgaDevice();
-  auto host = MakeWindowHost();
+  SessionRecording session;
+  auto host = MakeWindowHost({}, {}, nullptr, false, session.Recorder());
   if (!host) GTEST_SKIP() << "no SDL video driver to open a window with";
   SetHost(host.get());
   host->SetKeyRepeat(60000, 10);
-  Session().Start(ReplayHeader{});
+  session.Start(ReplayHeader{});
   Vga().open = true;
   std::vector<int> live;
   for (int key = 0; key < 3; ++key) {
@@ -330,8 +331,8 @@ TEST(WindowGameClock, LiveKeysAreRecordedByTheGamesClock) {
     SDL_PushEvent(&e);
     live.push_back(SlowFrames(40));
   }
-  const std::string recorded = Session().Text();
-  Session().Stop();
+  const std::string recorded = session.Text();
+  session.Stop();
   SetHost(nullptr);
   host.reset();
   EXPECT_GT(live[0], -1);

@@ -8,8 +8,8 @@
 
 namespace hop {
 
-HeadlessHost::HeadlessHost(KeyScript script, std::optional<std::filesystem::path> dumpDir)
-    : player_(std::move(script)), dumpDir_(std::move(dumpDir)) {
+HeadlessHost::HeadlessHost(KeyScript script, std::optional<std::filesystem::path> dumpDir, KeyRecorder recorder)
+    : player_(std::move(script), std::move(recorder)), dumpDir_(std::move(dumpDir)) {
   if (dumpDir_) {
     std::error_code ec;
     std::filesystem::remove(*dumpDir_ / "index.tsv", ec);  // a new run, a new index

@@ -1,5 +1,5 @@
 #pragma once
-// The headless host (shared/HARNESS.md): no window and no sound; a virtual
+// The headless host (doc/command-line.md): no window and no sound; a virtual
 // clock that moves only when the game waits; keys only from the key script;
 // snapshots of the screen into a folder.
 #include <cstdint>
@@ -17,8 +17,8 @@ class HeadlessHost final : public Host {
  public:
 
   // dumpDir: where snapshots go (created if missing; index.tsv is started
-  // anew), or none.
-  HeadlessHost(KeyScript script, std::optional<std::filesystem::path> dumpDir);
+  // anew), or none. `recorder` is told every key typed.
+  HeadlessHost(KeyScript script, std::optional<std::filesystem::path> dumpDir, KeyRecorder recorder = {});
 
   void PollKeys() override;
   // Writes a snapshot (reason key), then moves the clock to the time the

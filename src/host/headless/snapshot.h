@@ -1,5 +1,5 @@
 #pragma once
-// Snapshots of the screen (shared/HARNESS.md, "Snapshots"): NNNN.txt,
+// Snapshots of the screen (doc/command-line.md, "Snapshots"): NNNN.txt,
 // NNNN.attr, NNNN.png and a line of index.tsv.
 #include <cstdint>
 #include <filesystem>

@@ -46,12 +46,13 @@ constexpr std::size_t kKeyBufferSize = 15;
 
 class WindowHost final : public Host {
  public:
-  WindowHost(std::unique_ptr<WindowVideo> video, KeyScript script, bool replay,
+  WindowHost(std::unique_ptr<WindowVideo> video, KeyScript script, KeyRecorder recorder, bool replay,
              std::optional<std::filesystem::path> settingsFile, WindowSettings loaded)
       : video_(std::move(video)),
         replay_(replay),
         onGameClock_(replay || !script.keys.empty()),
-        player_(std::move(script)),
+        recorder_(recorder),
+        player_(std::move(script), std::move(recorder)),
         start_(Clock::now()),
         anchorAt_(start_),
         settingsFile_(std::move(settingsFile)),
@@ -423,7 +424,7 @@ class WindowHost final : public Host {
       keys.swap(pending_);
       for (const ScriptKey& k : keys) {
         if (!k.isClose && !k.isBreak && Console().keys.size() >= kKeyBufferSize) continue;  // dropped
-        RecordTypedKey(k, now);
+        if (recorder_) recorder_(k, now);
         if (k.isClose) ExitProgram(0, ExitKind::WindowClosed);
         if (k.isBreak)
           TypeBreak();
@@ -462,6 +463,7 @@ class WindowHost final : public Host {
   PaceReport pace_;
   const bool replay_;
   bool onGameClock_;
+  KeyRecorder recorder_;
   KeyScriptPlayer player_;
   // The game's clock: the one the game runs on while a script is typed,
   // kept alongside real time afterwards; the keys are recorded by it.
@@ -498,7 +500,7 @@ bool DriverShowsNothing() {
 }  // namespace
 
 std::unique_ptr<Host> MakeWindowHost(KeyScript script, WindowOptions options, WindowLostHandler lost,
-                                     bool replay) {
+                                     bool replay, KeyRecorder recorder) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   bool started = false;
   {
@@ -525,7 +527,8 @@ std::unique_ptr<Host> MakeWindowHost(KeyScript script, WindowOptions options, Wi
     SDL_Quit();
     return nullptr;
   }
-  return std::make_unique<WindowHost>(std::move(video), std::move(script), replay, settingsFile, loaded);
+  return std::make_unique<WindowHost>(std::move(video), std::move(script), std::move(recorder), replay, settingsFile,
+                                      loaded);
 }
 
 void ShowMessageWindow(const std::string& text) {

@@ -1,6 +1,6 @@
 #pragma once
 // The window host: the emulated PC in an SDL window, with its keyboard and
-// speaker, paced by real time. The only code that includes SDL lives here.
+// speaker, paced by real time.
 //
 // - The picture: the text screen (720×400) or the graphics screen (320×200),
 //   both stretched to a 4:3 area of the window and letterboxed; Alt+Enter
@@ -13,7 +13,8 @@
 //   square wave), pace_report (HOPLAUS_PACE_REPORT=1 reports on stderr, as
 //   the program ends, the frames shown, the retraces they took and what
 //   showing a picture cost). This host holds the time and the one event
-//   handler, and decides when the picture is shown.
+//   handler, and decides when the picture is shown. Of the program, only
+//   host/sdl includes SDL.
 // - The keyboard: typed characters arrive as their code page 437 bytes,
 //   editing and function keys as BIOS codes, Ctrl+Break and Ctrl+C as
 //   Ctrl-Break. The buffer holds 15 keys.
@@ -42,8 +43,10 @@ struct WindowOptions {
 // Refuses SDL's off-screen and dummy video drivers unless SDL_VIDEODRIVER
 // names them: without a display the window would run where nobody sees it.
 // `lost` is called when the window system takes the window away (X11).
+// `recorder` is told every key typed into the game, scripted or live.
 std::unique_ptr<Host> MakeWindowHost(KeyScript script = {}, WindowOptions options = {},
-                                     WindowLostHandler lost = nullptr, bool replay = false);
+                                     WindowLostHandler lost = nullptr, bool replay = false,
+                                     KeyRecorder recorder = {});
 
 // A message for the player who started the game from a desktop launcher,
 // where nobody reads stderr: shown in a message box, when one can be shown.

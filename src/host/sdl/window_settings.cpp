@@ -1,12 +1,10 @@
 #include "host/sdl/window_settings.h"
 
-#include <unistd.h>
-
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <system_error>
+
+#include "core/files.h"
 
 namespace hop {
 
@@ -64,33 +62,13 @@ std::optional<std::filesystem::path> WindowSettingsFile() {
 
 WindowSettings LoadWindowSettings(const std::optional<std::filesystem::path>& file) {
   if (!file) return {};
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseWindowSettings(text.str());
+  return ParseWindowSettings(ReadWholeFile(*file).value_or(""));
 }
 
 bool SaveWindowSettings(const std::filesystem::path& file, const WindowSettings& settings) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) return false;
-  std::filesystem::path temporary = file;
-  temporary += ".new" + std::to_string(getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << FormatWindowSettings(settings);
-    out.flush();
-    if (!out) {
-      out.close();
-      std::filesystem::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, file, ec);
-  if (!ec) return true;
-  std::filesystem::remove(temporary, ec);
-  return false;
+  return !ec && !WriteFileAtomically(file, FormatWindowSettings(settings));
 }
 
 }  // namespace hop

@@ -14,8 +14,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "core/files.h"
@@ -63,18 +61,8 @@ std::int64_t gHoldAt = INT64_MAX;
 }  // namespace
 
 bool WriteGameFile(std::string_view name, const std::string& bytes) {
-  const std::filesystem::path target = GameFile(name);
-  std::filesystem::path temp = target;
-  temp += ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, target, ec);
-  if (ec) return false;
+  // Earlier versions wrote through a fixed "NAME.new"; one left behind goes.
+  if (WriteFileAtomically(GameFile(name), bytes, {.removeOldFixedTemporary = true})) return false;
   hop_web_sync();
   return true;
 }
@@ -366,8 +354,7 @@ class WebHost final : public Host {
   // only while the main menu waits, and only when the game can read it;
   // then it replaces the game's file and the menu is drawn again from it.
   void Upload(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadWholeFile(file).value_or("");
     std::error_code ec;
     std::filesystem::remove(file, ec);
     if (!game_.menuWaiting()) {
