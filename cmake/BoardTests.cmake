@@ -12,3 +12,10 @@ gtest_discover_tests(hoplaus_board_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT
 add_test(NAME board_postgres
   COMMAND ${CMAKE_SOURCE_DIR}/tests/board/run-postgres-tests $<TARGET_FILE:hoplaus_board_tests>)
 set_tests_properties(board_postgres PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+# The page in Chromium; skipped (77) where Chromium or puppeteer-core is missing.
+if(NOT HOPLAUS_SANITIZE)
+  add_test(NAME board_page
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/board/run-page-test $<TARGET_FILE:hoplaus-board> $<TARGET_FILE:hoplaus>
+            ${CMAKE_BINARY_DIR}/board-shots)
+  set_tests_properties(board_page PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()

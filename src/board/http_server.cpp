@@ -133,6 +133,11 @@ struct HttpServer::Impl {
       a.contentType = page->type;
       return a;
     }
+    if (path == "/favicon.ico") {  // none: said at once, so that browsers stop asking
+      Answer none;
+      none.status = 204;
+      return none;
+    }
     if (path == "/healthz") return board.Health();
     if (path == "/metrics") return board.Metrics();
     if (path == "/api/hills") return board.Hills();
