@@ -30,4 +30,13 @@ target_compile_definitions(hoplaus-board PRIVATE HOPLAUS_DATA_FROM_BINDIR="${HOP
 target_compile_definitions(hoplaus_board PRIVATE HOPLAUS_VERSION="${PROJECT_VERSION}")
 add_dependencies(hoplaus-board hoplaus)  # its verifier, beside it
 install(TARGETS hoplaus-board RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-install(FILES "${CMAKE_SOURCE_DIR}/dist/hoplaus-board.8" DESTINATION "${CMAKE_INSTALL_MANDIR}/man8" OPTIONAL)
+install(FILES "${CMAKE_SOURCE_DIR}/dist/hoplaus-board.8" DESTINATION "${CMAKE_INSTALL_MANDIR}/man8")
+# The systemd unit, naming where the program is installed.
+configure_file(${CMAKE_SOURCE_DIR}/dist/hoplaus-board.service.in ${CMAKE_BINARY_DIR}/hoplaus-board.service @ONLY)
+# (Debian keeps units under /lib, outside the /usr prefix.)
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(HOPLAUS_SYSTEMD_DIR /lib/systemd/system)
+else()
+  set(HOPLAUS_SYSTEMD_DIR lib/systemd/system)
+endif()
+install(FILES "${CMAKE_BINARY_DIR}/hoplaus-board.service" DESTINATION "${HOPLAUS_SYSTEMD_DIR}")
