@@ -41,6 +41,41 @@ std::string Date(std::int64_t unixSeconds) {
 
 json Points(const std::optional<int>& p) { return p ? json(*p) : json(nullptr); }
 
+// The readings' rows written straight into the answer's text, without a
+// tree of objects per row: the most asked answers stay cheap. Strings are
+// escaped by the JSON library.
+class Fields {
+ public:
+  explicit Fields(std::string& out) : out_(out) { out_ += '{'; }
+  ~Fields() { out_ += '}'; }
+  Fields& Number(const char* key, std::int64_t value) {
+    Key(key);
+    out_ += std::to_string(value);
+    return *this;
+  }
+  Fields& Maybe(const char* key, const std::optional<int>& value) {
+    Key(key);
+    out_ += value ? std::to_string(*value) : "null";
+    return *this;
+  }
+  Fields& Text(const char* key, const std::string& value) {
+    Key(key);
+    out_ += json(value).dump();
+    return *this;
+  }
+
+ private:
+  void Key(const char* key) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    out_ += '"';
+    out_ += key;
+    out_ += "\":";
+  }
+  std::string& out_;
+  bool first_ = true;
+};
+
 // The "# version X.Y" line of a replay's header, when it has one.
 std::optional<std::string> VersionLine(const std::string& text) {
   std::istringstream in(text);
@@ -276,34 +311,48 @@ Answer Board::Hills() {
 }
 
 Answer Board::HillRecords(int hill, int limit, int offset) {
-  json records = json::array();
-  for (const RecordRow& r : store_->HillRecords(hill, limit, offset))
-    records.push_back({{"place", r.place},
-                       {"id", r.id},
-                       {"name", r.name},
-                       {"distance", r.distance},
-                       {"points", Points(r.points)},
-                       {"competition", r.competition},
-                       {"round", r.round},
-                       {"date", Date(r.received)},
-                       {"replay", r.replay}});
-  return Json(200, {{"hill", hill},
-                    {"name", Cp437ToUtf8(kHillNames[static_cast<std::size_t>(hill)])},
-                    {"k_point", kHillKPoints[static_cast<std::size_t>(hill)]},
-                    {"records", records}});
+  const auto rows = store_->HillRecords(hill, limit, offset);
+  Answer a;
+  a.body.reserve(256 + 200 * rows.size());
+  a.body = "{\"hill\":" + std::to_string(hill) +
+           ",\"name\":" + json(Cp437ToUtf8(kHillNames[static_cast<std::size_t>(hill)])).dump() +
+           ",\"k_point\":" + std::to_string(kHillKPoints[static_cast<std::size_t>(hill)]) + ",\"records\":[";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const RecordRow& r = rows[i];
+    if (i > 0) a.body += ',';
+    Fields(a.body)
+        .Number("place", r.place)
+        .Number("id", r.id)
+        .Text("name", r.name)
+        .Number("distance", r.distance)
+        .Maybe("points", r.points)
+        .Number("competition", r.competition)
+        .Number("round", r.round)
+        .Text("date", Date(r.received))
+        .Text("replay", r.replay);
+  }
+  a.body += "]}";
+  return a;
 }
 
 Answer Board::Seasons(int limit, int offset) {
-  json seasons = json::array();
-  for (const SeasonRow& s : store_->Seasons(limit, offset))
-    seasons.push_back({{"place", s.place},
-                       {"id", s.id},
-                       {"name", s.name},
-                       {"points", s.points},
-                       {"cup_place", s.cupPlace},
-                       {"date", Date(s.received)},
-                       {"replay", s.replay}});
-  return Json(200, {{"seasons", seasons}});
+  const auto rows = store_->Seasons(limit, offset);
+  Answer a;
+  a.body = "{\"seasons\":[";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const SeasonRow& s = rows[i];
+    if (i > 0) a.body += ',';
+    Fields(a.body)
+        .Number("place", s.place)
+        .Number("id", s.id)
+        .Text("name", s.name)
+        .Number("points", s.points)
+        .Number("cup_place", s.cupPlace)
+        .Text("date", Date(s.received))
+        .Text("replay", s.replay);
+  }
+  a.body += "]}";
+  return a;
 }
 
 Answer Board::ReplayInfo(const std::string& id) {
