@@ -27,8 +27,12 @@ ConnectionPool::Lease ConnectionPool::Get() {
 }
 
 void ConnectionPool::Return(std::unique_ptr<Database> db) {
-  if (!db || !db->Healthy()) return;
   std::lock_guard lock(mutex_);
+  if (!db || !db->Healthy()) {
+    // The database went away: the other idle connections went with it.
+    idle_.clear();
+    return;
+  }
   if (idle_.size() < 64) idle_.push_back(std::move(db));
 }
 

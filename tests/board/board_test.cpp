@@ -321,6 +321,35 @@ TEST_F(Board, TwoBoardsOnOnePostgresServeTheSameBoard) {
   EXPECT_EQ(Count(two.Port(), "/api/hills/1/records", "records"), 2u);
 }
 
+// PostgreSQL stopped under load: 503s, no crash, and the board answers
+// again once the database is back.
+TEST_F(Board, TheDatabaseStoppedIsA503AndTheBoardRecovers) {
+  const char* version = std::getenv("PGVERSION");
+  if (!PostgresUrl() || !version) GTEST_SKIP() << "runs against pg_virtualenv's PostgreSQL only";
+  const std::string cluster = std::string("pg_ctlcluster ") + version + " regress ";
+  BoardProcess board(database_);
+  const int port = board.Port();
+  ASSERT_EQ(Http(port, "POST", "/api/replays", FirstTwo()).status, 201);
+  std::atomic<bool> stop = false;
+  std::atomic<int> answered = 0;
+  std::thread load([&] {
+    while (!stop)
+      if (Http(port, "GET", "/api/hills/0/records").status != 0) ++answered;
+  });
+  ASSERT_EQ(std::system((cluster + "stop -m fast >/dev/null").c_str()), 0);
+  EXPECT_EQ(Http(port, "GET", "/api/hills/0/records").status, 503);
+  EXPECT_EQ(Http(port, "GET", "/healthz").status, 503);
+  const std::string other = Record(FirstCompetitionsKeys(1), 11, temp_.Path());
+  EXPECT_EQ(Http(port, "POST", "/api/replays", other).status, 503);
+  ASSERT_EQ(std::system((cluster + "start >/dev/null").c_str()), 0);
+  stop = true;
+  load.join();
+  EXPECT_GT(answered.load(), 0);
+  EXPECT_EQ(Http(port, "GET", "/healthz").status, 200);
+  EXPECT_EQ(Count(port, "/api/hills/0/records", "records"), 2u);
+  EXPECT_EQ(Http(port, "POST", "/api/replays", other).status, 201);
+}
+
 TEST_F(Board, HideTakesAReplaysEntriesOffTheBoard) {
   {
     BoardProcess board(database_);
