@@ -5,7 +5,7 @@ pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)
 find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 
-hoplaus_layer(board board app game)
+hoplaus_layers(board)
 target_link_libraries(hoplaus_board PUBLIC PkgConfig::MICROHTTPD PkgConfig::PQXX SQLite::SQLite3
                       nlohmann_json::nlohmann_json)
 
@@ -23,8 +23,7 @@ string(APPEND page_source "extern const std::string_view kPageHtml = kPage_index
 file(CONFIGURE OUTPUT ${BOARD_PAGE_CPP} CONTENT "${page_source}" @ONLY)
 target_sources(hoplaus_board PRIVATE ${BOARD_PAGE_CPP})
 
-add_executable(hoplaus-board src/board_main.cpp)
-target_link_libraries(hoplaus-board PRIVATE hoplaus_board)
+hoplaus_program(hoplaus-board board_main.cpp)
 target_compile_definitions(hoplaus-board PRIVATE HOPLAUS_DATA_FROM_BINDIR="${HOPLAUS_DATA_FROM_BINDIR}"
                            HOPLAUS_VERSION="${PROJECT_VERSION}")
 target_compile_definitions(hoplaus_board PRIVATE HOPLAUS_VERSION="${PROJECT_VERSION}")

@@ -2,40 +2,19 @@
 # WebAssembly by Emscripten, written as game.js + game.wasm + game.data.
 # scripts/build-web drives it and puts the page around it. The fonts are made
 # by the native build's font generator, given as HOPLAUS_FONTGEN.
-set(HOPLAUS_FONTGEN "" CACHE FILEPATH "The native hoplaus_fontgen that makes the fonts")
-if(NOT HOPLAUS_FONTGEN)
-  message(FATAL_ERROR "The browser build needs HOPLAUS_FONTGEN: the native build's hoplaus_fontgen")
-endif()
-set(HOPLAUS_FONT_8X16 "/usr/share/consolefonts/default8x16.psf.gz")
-set(HOPLAUS_FONT_8X8 "/usr/share/consolefonts/default8x9.psf.gz")
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/generated/font_data.cpp
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND ${HOPLAUS_FONTGEN} ${CMAKE_BINARY_DIR}/generated/font_data.cpp
-          kFont8x16:16:${HOPLAUS_FONT_8X16} kFont8x8:8:${HOPLAUS_FONT_8X8}
-  DEPENDS ${HOPLAUS_FONTGEN} ${HOPLAUS_FONT_8X16} ${HOPLAUS_FONT_8X8}
-  COMMENT "Making the code page 437 fonts from the console fonts"
-  VERBATIM)
+include(cmake/Fonts.cmake)
 
 add_compile_options(-Wall -Wextra -Werror -fexceptions)
 # The same layers as the native build, with the browser's host on top and
 # the browser's program (src/web_main.cpp) instead of main.cpp.
 include(cmake/Layers.cmake)
-hoplaus_layer(core core)
-hoplaus_layer(pc pc core)
-target_sources(hoplaus_pc PRIVATE ${CMAKE_BINARY_DIR}/generated/font_data.cpp)
-hoplaus_layer(game game pc)
-hoplaus_layer(jump jump game)
-hoplaus_layer(cup cup jump)
-hoplaus_layer(shell shell cup)
-hoplaus_layer(app app pc)
+hoplaus_layers(core pc game jump cup shell app host_web)
+target_sources(hoplaus_pc PRIVATE ${FONT_SOURCES})
 # The browser writes no PNG files: the app layer's writer (and libpng) stays out.
 get_target_property(APP_SOURCES hoplaus_app SOURCES)
 list(FILTER APP_SOURCES EXCLUDE REGEX "/png_file\\.cpp$")
 set_property(TARGET hoplaus_app PROPERTY SOURCES ${APP_SOURCES})
-hoplaus_layer(host_web host/web app)
-add_executable(game src/web_main.cpp)
-target_link_libraries(game PRIVATE hoplaus_shell hoplaus_host_web)
+hoplaus_program(game web_main.cpp)
 
 # The data files a first visit copies into the player's game folder, and the
 # digests of the versions earlier releases shipped (the refresh rule).

@@ -27,6 +27,7 @@
 #include "pc/graphics.h"
 #include "pc/host.h"
 #include "shell/main_menu.h"
+#include "shell/program_state.h"
 #include "shell/save_file.h"
 
 // The path from the installed program's folder to its data (cmake/Install.cmake).
@@ -79,6 +80,7 @@ int EndTrace(int status) {
 
 int Run(int argc, char** argv) {
   using namespace hop;
+  ResetProgramState();
   const OptionsParse parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.error) return Fail(*parsed.error, 2);
   const Options& o = parsed.options;

@@ -26,6 +26,7 @@
 #include "pc/graphics.h"
 #include "pc/host.h"
 #include "shell/main_menu.h"
+#include "shell/program_state.h"
 #include "shell/save_file.h"
 
 // Mounts the browser's database at /save and reads it in; false when the
@@ -138,6 +139,7 @@ EMSCRIPTEN_KEEPALIVE void hop_web_hold(double retrace) { hop::HoldClockAt(static
 
 int main(int argc, char** argv) {
   using namespace hop;
+  ResetProgramState();
   const OptionsParse parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.error) return Fail(*parsed.error, 2);
   const Options& o = parsed.options;

@@ -9,7 +9,7 @@
 
 #include "core/files.h"
 #include "pc/vga/vga.h"
-#include "shell/main_menu.h"
+#include "shell/program_state.h"
 
 namespace hop::testing {
 
@@ -54,10 +54,7 @@ std::string TrimmedRow(const Screen& screen, int row) {
 }
 
 GameTest::GameTest() {
-  ResetConsoleDevice();
-  ResetVgaDevice();
-  ResetGame();
-  SetRandomConstant(std::nullopt);
+  ResetProgramState();
   SeedRandom(1);
   SetHost(&host);
 }

@@ -26,7 +26,7 @@
 #include "pc/exit.h"
 #include "pc/host.h"
 #include "pc/vga/vga.h"
-#include "shell/main_menu.h"
+#include "shell/program_state.h"
 #include "test_host.h"
 
 namespace hop::testing {

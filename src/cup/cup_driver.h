@@ -5,14 +5,13 @@
 namespace hop {
 
 // Plays one player's jump and, in rounds 1 and 2 of the cup, adds its score
-// to the player's CompetitionScores entry.
-using JumpDriver = void (*)(std::uint8_t player);
+// to the player's CompetitionScores entry; returns the key that closed it.
+using JumpDriver = std::uint8_t (*)(std::uint8_t player);
 
-// The jump the cup plays: MakeJump, unless a test puts its own in.
-extern JumpDriver CupJumpDriver;
-
-// 1 - PemmariCup: a season of up to kCupCompetitions competitions.
-void RunCup();
+// 1 - PemmariCup: a season of up to kCupCompetitions competitions, each
+// player's jump played by `jump` (MakeJump; a test may give its own).
+// Returns the key that ended the season: Esc when the players quit.
+std::uint8_t RunCup(JumpDriver jump);
 
 // The question after Esc on the standings.
 inline constexpr const char* kQuitPrompt = "Joko riitti PemmariCup? (k/e): ";

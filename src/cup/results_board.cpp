@@ -15,7 +15,7 @@
 
 namespace hop {
 
-void SortResults() {
+std::uint8_t SortResults() {
   // The jump has left the graphics screen: back to the text console.
   ResetTextScreen();
   OpenPanel(kResultsGround);
@@ -26,10 +26,10 @@ void SortResults() {
     // position, behind the i − 1 jumpers already placed.
     if (!InsertBeforeFirstLower(ResultsOrder, i, score)) ResultsOrder[i] = static_cast<std::uint8_t>(i);
   }
-  ShowResultsBoard();
+  return ShowResultsBoard();
 }
 
-void ShowResultsBoard() {
+std::uint8_t ShowResultsBoard() {
   const int n = PlayerCount;
   const int c = CompetitionNumber;
   for (int p = 1; p <= n; ++p) PlayerRank[p] = 50;
@@ -61,8 +61,9 @@ void ShowResultsBoard() {
       .Add("scores", scores)
       .Write();
 
-  WaitForClosingKey(kBoardClosing);
+  const std::uint8_t key = WaitForClosingKey(kBoardClosing);
   SetTextColour(Colour::LightGrey);
+  return key;
 }
 
 }  // namespace hop

@@ -46,7 +46,7 @@ void WriteStandingsList(Colour othersColour) {
 
 }  // namespace
 
-void AwardCupPoints() {
+std::uint8_t AwardCupPoints() {
   const int c = CompetitionNumber;
   for (int k = 1; k <= 15; ++k) {
     const int j = ResultsOrder[k];
@@ -61,13 +61,10 @@ void AwardCupPoints() {
   // A jumper without cup points finds no lower entry and stays out.
   for (int i = 1; i <= kJumpers; ++i) InsertBeforeFirstLower(StandingsOrder, i, points);
 
-  if (c == kCupCompetitions)
-    ShowFinalStandings();
-  else
-    ShowStandings();
+  return c == kCupCompetitions ? ShowFinalStandings() : ShowStandings();
 }
 
-void ShowStandings() {
+std::uint8_t ShowStandings() {
   const int n = PlayerCount;
   const int c = CompetitionNumber;
   // What stays for a player without cup points.
@@ -87,12 +84,13 @@ void ShowStandings() {
   SetBackColour(Colour::LightGrey);
   SetTextColour(Colour::Red);
   WriteText("ESC - lopettaa, T - MCtilastot ");
-  WaitForClosingKey(kBoardClosing);
-  if (LastKey == 't' || LastKey == 'T') ShowCupStatistics();
+  std::uint8_t key = WaitForClosingKey(kBoardClosing);
+  if (key == 't' || key == 'T') key = ShowCupStatistics();
   SetTextColour(Colour::LightGrey);
+  return key;
 }
 
-void ShowFinalStandings() {
+std::uint8_t ShowFinalStandings() {
   OpenPanel(kFinalStandings);
   WriteLine("                       --- PEMMARICUPIN LOPPUTILANNE ---");
   WriteLine(std::string(80, '*'));
@@ -101,11 +99,12 @@ void ShowFinalStandings() {
   WriteStandingsList(Colour::Yellow);
   WaitForClosingKey(kBoardClosing);
   SetTextColour(Colour::LightGrey);
-  ShowCupStatistics();
-  EnterTopTen();
+  const std::uint8_t key = ShowCupStatistics();
+  // Without a new entry no top ten is shown: the statistics' key stands.
+  return EnterTopTen().value_or(key);
 }
 
-void ShowCupStatistics() {
+std::uint8_t ShowCupStatistics() {
   const int n = PlayerCount;
   const int c = CompetitionNumber;
   const int played = IsCupCompetition(c) ? c : (c > kCupCompetitions ? kCupCompetitions : 0);
@@ -162,7 +161,7 @@ void ShowCupStatistics() {
     WriteLine(".");
   }
 
-  WaitForClosingKey(kStatisticsClosing);
+  return WaitForClosingKey(kStatisticsClosing);
 }
 
 }  // namespace hop

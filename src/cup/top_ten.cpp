@@ -10,7 +10,8 @@
 
 namespace hop {
 
-void EnterTopTen() {
+std::optional<std::uint8_t> EnterTopTen() {
+  std::optional<std::uint8_t> key;
   for (int p = 1; p <= PlayerCount; ++p) {
     const int jumper = JumperOfPlayer(p);
     const std::int16_t total = CupPoints[jumper];
@@ -26,14 +27,15 @@ void EnterTopTen() {
             .Add("place", static_cast<int>(PlayerRank[p]))
             .Add("points", static_cast<int>(total))
             .Write();
-        ShowTopTen(p);
+        key = ShowTopTen(p);
         break;
       }
     }
   }
+  return key;
 }
 
-void ShowTopTen(int player) {
+std::uint8_t ShowTopTen(int player) {
   const int jumper = JumperOfPlayer(player);
   OpenPanel(kTopTenGround);
   OpenPanel(kTopTen);
@@ -44,8 +46,9 @@ void ShowTopTen(int player) {
   SetTextColour(Colour::BlinkingWhite);
   WriteLine("             Hallelujah! ");
 
-  WaitForClosingKey(kTopTenClosing);
+  const std::uint8_t key = WaitForClosingKey(kTopTenClosing);
   OpenPanel(kWholeScreen);
+  return key;
 }
 
 void WriteTopTenTable(const TopTenEntry* highlight) {

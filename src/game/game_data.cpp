@@ -70,30 +70,19 @@ const std::array<std::string_view, kHills> kHillNames = {
 const std::array<std::int16_t, kHills> kHillKPoints = {121, 90, 181, 145, 130, 165, 78, 110,
                                                        125, 70, 176, 101, 86,  136, 150};
 
-std::array<std::string, 52> Roster;
-std::uint8_t PlayerCount = 1;
-std::array<std::string, 5> DefaultPlayerNames;
-std::array<Hill, kHills> HillTable;
-std::array<TopTenEntry, kTopTenEntries + 1> TopTen;
-GameSettings Settings;
-std::vector<std::uint8_t> PictureBuffer;
-std::int16_t PracticeBest = 0;
-std::uint8_t LastKey = 0;
-
-void ResetGameData() {
-  for (std::size_t i = 0; i < Roster.size(); ++i) Roster[i] = std::string(kBuiltInRoster[i]);
-  PlayerCount = 1;
-  DefaultPlayerNames.fill(std::string());
-  for (int h = 0; h < kHills; ++h) HillTable[h] = Hill{std::string(kHillNames[h]), kHillKPoints[h], 0, {}};
-  TopTen.fill(TopTenEntry{});
-  Settings = GameSettings{};
-  PracticeBest = 0;
-  LastKey = 0;
+std::array<std::string, 52> GameData::BuiltInRoster() {
+  std::array<std::string, 52> roster;
+  for (std::size_t i = 0; i < roster.size(); ++i) roster[i] = std::string(kBuiltInRoster[i]);
+  return roster;
 }
 
-namespace {
-// The tables hold their built-in texts from program start.
-const bool gInitialised = (ResetGameData(), true);
-}  // namespace
+std::array<Hill, kHills> GameData::BuiltInHills() {
+  std::array<Hill, kHills> hills;
+  for (std::size_t h = 0; h < hills.size(); ++h)
+    hills[h] = Hill{std::string(kHillNames[h]), kHillKPoints[h], 0, {}};
+  return hills;
+}
+
+GameData Game;
 
 }  // namespace hop

@@ -37,25 +37,39 @@ struct GameSettings {
   bool TrialRound = false;
 };
 
-// Roster entries 1 … 51 (index 0 unused): jumpers 1 … 50, then the
-// free-practice jumper. Player p is jumper 51 − p.
-extern std::array<std::string, 52> Roster;
-extern std::uint8_t PlayerCount;
-extern std::array<std::string, 5> DefaultPlayerNames;  // 1 … 4
-extern std::array<Hill, kHills> HillTable;
-extern std::array<TopTenEntry, kTopTenEntries + 1> TopTen;  // 1 … 10
-extern GameSettings Settings;
-extern std::vector<std::uint8_t> PictureBuffer;
-extern std::int16_t PracticeBest;
-extern std::uint8_t LastKey;
-
 // The built-in names of the roster and the hills.
 extern const std::array<std::string_view, 52> kBuiltInRoster;
 extern const std::array<std::string_view, kHills> kHillNames;
 extern const std::array<std::int16_t, kHills> kHillKPoints;
 
-// Puts every table back to its state at program start (built-in texts,
-// empty records and top ten, zeros).
-void ResetGameData();
+// The tables of the menus, the jump and the cup share, as they stand at
+// program start: the built-in texts, empty records and top ten, zeros.
+struct GameData {
+  // Roster entries 1 … 51 (index 0 unused): jumpers 1 … 50, then the
+  // free-practice jumper. Player p is jumper 51 − p.
+  std::array<std::string, 52> Roster = BuiltInRoster();
+  std::uint8_t PlayerCount = 1;
+  std::array<std::string, 5> DefaultPlayerNames;  // 1 … 4
+  std::array<Hill, kHills> HillTable = BuiltInHills();
+  std::array<TopTenEntry, kTopTenEntries + 1> TopTen;  // 1 … 10
+  GameSettings Settings;
+  std::vector<std::uint8_t> PictureBuffer;
+  std::int16_t PracticeBest = 0;
+
+  static std::array<std::string, 52> BuiltInRoster();
+  static std::array<Hill, kHills> BuiltInHills();
+};
+
+// The game's tables. The code reaches each by its own name (Roster,
+// HillTable, …); the record is what is reset or copied as a whole.
+extern GameData Game;
+inline constexpr auto& Roster = Game.Roster;
+inline constexpr auto& PlayerCount = Game.PlayerCount;
+inline constexpr auto& DefaultPlayerNames = Game.DefaultPlayerNames;
+inline constexpr auto& HillTable = Game.HillTable;
+inline constexpr auto& TopTen = Game.TopTen;
+inline constexpr auto& Settings = Game.Settings;
+inline constexpr auto& PictureBuffer = Game.PictureBuffer;
+inline constexpr auto& PracticeBest = Game.PracticeBest;
 
 }  // namespace hop

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "game/game_data.h"
 #include "pc/console/console.h"
 
 namespace hop {
@@ -16,8 +15,9 @@ std::string FormatTenths(int tenths) {
   return text;
 }
 
-void FlushKeys() {
-  while (KeyWaiting()) LastKey = TakeKey();
+std::uint8_t FlushKeys(std::uint8_t kept) {
+  while (KeyWaiting()) kept = TakeKey();
+  return kept;
 }
 
 void Beep() {

@@ -9,8 +9,9 @@ namespace hop {
 // A score in tenths as the game shows it: 1234 → "123.4", 7 → ".7", -5 → "-.5".
 std::string FormatTenths(int tenths);
 
-// Takes every waiting key into LastKey; LastKey keeps its old value when none waits.
-void FlushKeys();
+// Takes every waiting key; returns the last one taken, or `kept` when none
+// was waiting (a screen's last key stays what it was).
+std::uint8_t FlushKeys(std::uint8_t kept = 0);
 
 // A 2000 Hz tone for 10 milliseconds.
 void Beep();

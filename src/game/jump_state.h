@@ -30,6 +30,9 @@ struct JumpState {
   std::array<std::int16_t, 6> StyleMarks{0, 200, 200, 200, 200, 200};  // judges 1 … 5, tenths
   std::int16_t LowestMark = 200;                                       // lowest of marks 2 … 5
   std::int16_t HighestMark = 0;                                        // highest of marks 2 … 5
+  // The key last read during the jump: the start key, then the keys of the
+  // in-run and the air (the out-run goes on from the last of them).
+  std::uint8_t LastKey = 0;
 
   // The current hill's values in force for this jump.
   std::int16_t KPoint = 0;

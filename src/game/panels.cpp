@@ -1,6 +1,5 @@
 #include "game/panels.h"
 
-#include "game/game_data.h"
 #include "game/helpers.h"
 
 namespace hop {
@@ -12,12 +11,12 @@ void OpenPanel(const Panel& panel) {
   ClearWindow();
 }
 
-void WaitForClosingKey(const ClosingKey& closing) {
+std::uint8_t WaitForClosingKey(const ClosingKey& closing) {
   FlushKeys();
   if (closing.text) SetTextColour(*closing.text);
   if (closing.column > 0) MoveCursor(closing.column, closing.row);
-  LastKey = TakeKey();
-  if (closing.dropTypedAhead) FlushKeys();
+  const std::uint8_t key = TakeKey();
+  return closing.dropTypedAhead ? FlushKeys(key) : key;
 }
 
 }  // namespace hop

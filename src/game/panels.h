@@ -2,6 +2,7 @@
 // The layout of the text screens: every panel a screen of the menus or the
 // cup opens (a window in its colours, cleared), and how the boards wait for
 // the key that closes them.
+#include <cstdint>
 #include <optional>
 
 #include "pc/console/console.h"
@@ -49,15 +50,17 @@ constexpr Panel kTopTen          {{20, 4, 59, 21},  Colour::Cyan,       Colour::
 // clang-format on
 
 // How a board waits for the key that closes it: the keys typed ahead are
-// taken, the text colour and the cursor are set, and the key is read into
-// LastKey.
+// taken, the text colour and the cursor are set, and the key is read and
+// returned.
 struct ClosingKey {
   int column, row;             // where the cursor waits (0: where the text left it)
   std::optional<Colour> text;  // the text colour from then on
   bool dropTypedAhead;         // the keys typed meanwhile are taken too
 };
 
-void WaitForClosingKey(const ClosingKey& closing);
+// Returns the closing key (with dropTypedAhead, the last key dropped after
+// it, if any).
+std::uint8_t WaitForClosingKey(const ClosingKey& closing);
 
 // clang-format off
 //                                     column row text               drop typed ahead

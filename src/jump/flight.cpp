@@ -121,7 +121,7 @@ void FlightKey(std::uint8_t key) {
 }
 
 void MeasureDistance() {
-  if (LastKey == kKeyEsc) {
+  if (Jump.LastKey == kKeyEsc) {
     Jump.JumpDistance = 0;
     return;
   }
@@ -189,8 +189,9 @@ void RunOutRun() {
     ++k;
     // At rest in the 81st frame of a fall: the slide ends there.
     const bool stopped = Jump.Fallen && k > kFallSlideFrames;
-    if (KeyWaiting()) LastKey = TakeKey();
-    if (LastKey == kKeyEsc || LastKey == kKeyEnter || FigureAnchor().x > kOutRunRightEdge || stopped) return;
+    if (KeyWaiting()) Jump.LastKey = TakeKey();
+    const bool keyEnds = Jump.LastKey == kKeyEsc || Jump.LastKey == kKeyEnter;
+    if (keyEnds || FigureAnchor().x > kOutRunRightEdge || stopped) return;
   }
 }
 

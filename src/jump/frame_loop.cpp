@@ -82,8 +82,8 @@ bool RunFrame() {
   }
 
   if (KeyWaiting()) {
-    LastKey = TakeKey();
-    ActOnKey(LastKey);
+    Jump.LastKey = TakeKey();
+    ActOnKey(Jump.LastKey);
   }
   if (Jump.BodyAngle < 5 && Jump.PosX > 0) FlatBodyPenalty();
   if (Jump.TakeoffPressed) TakeoffPush();
@@ -102,7 +102,7 @@ bool RunFrame() {
   const ScreenPoint foot = FootPoint();
   Jump.ProbeColour = ReadPixel(foot.x, foot.y);
 
-  return LastKey == kKeyEsc || FigureAnchor().y > kScreenHeight || Jump.ProbeColour == kSnowColour ||
+  return Jump.LastKey == kKeyEsc || FigureAnchor().y > kScreenHeight || Jump.ProbeColour == kSnowColour ||
          Jump.ProbeColour == kKLineColour;
 }
 

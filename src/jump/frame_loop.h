@@ -6,7 +6,7 @@
 namespace hop {
 
 // Runs the loop on Jump (at its start values, the start prompt erased) and
-// returns the number of frames it ran. LastKey is 27 if the jump was
+// returns the number of frames it ran. Jump.LastKey is 27 if the jump was
 // cancelled.
 int RunFrameLoop();
 

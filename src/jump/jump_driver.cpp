@@ -64,7 +64,8 @@ void WriteLabels(int jumper, bool hasScoreEntry) {
 }
 
 // "Liikkeelle..." until a key other than the take-off key; the key that
-// started the jump stays in LastKey (Esc cancels the jump at once).
+// started the jump (or the last one typed after it) is the jump's first
+// LastKey (Esc cancels the jump at once).
 void StartPrompt() {
   MoveCursor(Jump.StartTextX / 8 + 1, Jump.StartTextY / 8 + 1);
   SetTextColour(Colour::White);
@@ -72,9 +73,9 @@ void StartPrompt() {
   SetTextColour(Colour::LightGrey);
   FlushKeys();
   do {
-    LastKey = TakeKey();
-  } while (LastKey == kTakeoffKey);  // the take-off key does not start the in-run
-  FlushKeys();
+    Jump.LastKey = TakeKey();
+  } while (Jump.LastKey == kTakeoffKey);  // the take-off key does not start the in-run
+  Jump.LastKey = FlushKeys(Jump.LastKey);
   FillBox(Jump.StartTextX, Jump.StartTextY, Jump.StartTextX + kStartPromptWidth, Jump.StartTextY + 8,
           kSkyColour);
 }
@@ -179,7 +180,7 @@ int JumpTotal() {
   return style + RoundToInt(10 * (Jump.JumpDistance - 2 * k / 3) * 180 / k);
 }
 
-void MakeJump(std::uint8_t player) {
+std::uint8_t MakeJump(std::uint8_t player) {
   const int jumper = JumperOfPlayer(player);
   // Only the cup's players have a competition score; the practice jumper
   // (entry 51) has none.
@@ -196,7 +197,7 @@ void MakeJump(std::uint8_t player) {
   WriteLabels(jumper, hasScoreEntry);
   StartPrompt();
   const int frames = RunFrameLoop();
-  const bool cancelled = LastKey == kKeyEsc;
+  const bool cancelled = Jump.LastKey == kKeyEsc;
 
   MeasureDistance();
   ScanSlope();
@@ -225,11 +226,12 @@ void MakeJump(std::uint8_t player) {
   SetTextColour(Colour::White);
   WriteAt(1, 24, "Paina jotain...");
   TraceJump(player, jumper, cancelled, total, record, frames);
-  LastKey = TakeKey();
+  const std::uint8_t key = TakeKey();
   SetTextColour(Colour::LightGrey);
   MoveCursor(1, 1);
-  FlushKeys();
+  const std::uint8_t lastKey = FlushKeys(key);
   CloseGraphics();
+  return lastKey;
 }
 
 }  // namespace hop

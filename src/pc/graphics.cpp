@@ -30,9 +30,6 @@ class HostGraphicsScreen final : public GraphicsDriver {
   }
 };
 
-HostGraphicsScreen gHostScreen;
-GraphicsDriver* gDriver = &gHostScreen;
-
 // The driver's mode set: the screen in its standard palette, all black. From
 // now on console writes draw characters into the picture.
 void ShowGraphicsScreen() {
@@ -50,8 +47,10 @@ void ShowGraphicsScreen() {
 
 }  // namespace
 
-GraphicsDriver& CurrentGraphicsDriver() { return *gDriver; }
-void SetGraphicsDriver(GraphicsDriver* driver) { gDriver = driver ? driver : &gHostScreen; }
+GraphicsDriver& HostGraphicsDriver() {
+  static HostGraphicsScreen screen;
+  return screen;
+}
 
 std::string GraphicsErrorText(int code, std::string_view file) {
   // A text that names the file: "… (VGA256.BGI)".
@@ -86,10 +85,10 @@ int DetectDisplay() {
   return adapter == kAdapterVga || adapter == kAdapterMcga ? kMode320x200 : kDisplayNotServed;
 }
 
-void OpenGraphics() {
+void OpenGraphics(GraphicsDriver& driver) {
   std::string driverPath;
   for (;;) {
-    const int result = gDriver->Open(driverPath, DetectDisplay);
+    const int result = driver.Open(driverPath, DetectDisplay);
     if (result == 0) break;
     WriteLine("Graphics error: " + GraphicsErrorText(result));
     if (result != kDriverFileNotFound) ExitProgram(1, ExitKind::Error);

@@ -5,9 +5,12 @@
 
 namespace hop {
 
-// Opens the graphics screen (returns only with it open) and closes it
-// (idempotent; the console keeps its window and colours).
-void OpenGraphics();
+class GraphicsDriver;
+GraphicsDriver& HostGraphicsDriver();
+
+// Opens the graphics screen through `driver` (returns only with it open)
+// and closes it (idempotent; the console keeps its window and colours).
+void OpenGraphics(GraphicsDriver& driver = HostGraphicsDriver());
 void CloseGraphics();
 int DetectDisplay();
 

@@ -1,7 +1,7 @@
 #pragma once
-// What stands in for the graphics driver "VGA256": by default the host's own
-// graphics screen, which opens at once. Tests put in a driver that reports
-// the result codes they choose.
+// What stands in for the graphics driver "VGA256": the host's own graphics
+// screen, which opens at once. Tests open the screen with a driver that
+// reports the result codes they choose.
 #include <string>
 #include <string_view>
 
@@ -21,9 +21,8 @@ class GraphicsDriver {
   virtual int Open(const std::string& driverPath, int (*detect)()) = 0;
 };
 
-GraphicsDriver& CurrentGraphicsDriver();
-// nullptr puts the host's graphics screen back.
-void SetGraphicsDriver(GraphicsDriver* driver);
+// The host's graphics screen: the driver the game opens.
+GraphicsDriver& HostGraphicsDriver();
 
 // The error text of a result code ("No error" for 0); file is the file a
 // file-related code names.

@@ -43,7 +43,7 @@ void DrawHillList(int cursor) {
 
 }  // namespace
 
-void SelectPracticeHills() {
+std::uint8_t SelectPracticeHills() {
   int cursor = 0;
   const int last = NumberOfHills - 1;
   OpenPanel(kPracticeGround);
@@ -58,8 +58,8 @@ void SelectPracticeHills() {
   for (;;) {
     DrawHillList(cursor);
     MoveCursor(kListColumn + 4, cursor + kListRow);
-    LastKey = TakeKey();
-    switch (LastKey) {
+    const std::uint8_t key = TakeKey();
+    switch (key) {
       case kScanDown:
         if (cursor < last) ++cursor;
         break;
@@ -74,9 +74,11 @@ void SelectPracticeHills() {
         break;
       default: break;
     }
-    if (LastKey == kKeyEnter || LastKey == kKeyEsc) break;
+    if (key == kKeyEnter || key == kKeyEsc) {
+      SetWindow(kFullScreen);
+      return key;
+    }
   }
-  SetWindow(kFullScreen);
 }
 
 void FreePractice() {
@@ -86,10 +88,11 @@ void FreePractice() {
   RoundNumber = 0;
   PracticeBest = 0;
   PracticeMode = 1;
-  SelectPracticeHills();
+  // The key that closed the screen last: the selection, then each jump.
+  std::uint8_t key = SelectPracticeHills();
   // Esc on the selection screen: the player asked to leave, whichever hills
   // are picked.
-  if (LastKey == kKeyEsc) return;
+  if (key == kKeyEsc) return;
 
   // Pass after pass over the picked hills; RoundNumber counts every jump.
   do {
@@ -97,9 +100,9 @@ void FreePractice() {
       if (PracticeSelection[static_cast<std::size_t>(h)]) {
         HillIndex = static_cast<std::int16_t>(h);
         ++RoundNumber;
-        MakeJump(kPracticePlayer);
+        key = MakeJump(kPracticePlayer);
       }
-      if (LastKey == kKeyEsc) return;
+      if (key == kKeyEsc) return;
     }
   } while (RoundNumber != 0);
 }

@@ -7,9 +7,9 @@
 #include "game/cup_state.h"
 #include "game/game_data.h"
 #include "game/helpers.h"
-#include "game/jump_state.h"
 #include "game/panels.h"
 #include "game/sine_table.h"
+#include "jump/jump.h"
 #include "jump/jumper.h"
 #include "pc/console/console.h"
 #include "pc/exit.h"
@@ -117,15 +117,6 @@ void DrawMainMenu() {
   WriteText("       Valintasi: ");
 }
 
-void ResetGame() {
-  ResetGameData();
-  ResetCupState();
-  Jump = JumpState{};
-  SlopeSineTable.fill(0);
-  PracticeSelection.fill(false);
-  ForgetSaveFile();
-}
-
 bool MainMenuWaiting() { return gMenuWaiting; }
 
 void MainMenu() {
@@ -146,7 +137,7 @@ void MainMenu() {
     SetTextColour(Colour::LightGrey);
     SetWindow(kFullScreen);
     switch (choice) {
-      case 1: RunCup(); break;
+      case 1: RunCup(MakeJump); break;
       case 2: FreePractice(); break;
       case 3: RegisterPlayers(); break;
       case 4: RecordsAndSettings(); break;

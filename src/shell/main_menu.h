@@ -14,10 +14,6 @@ void StartUpSetup();
 void DrawMainMenu();
 // True while the main menu waits for the player's choice.
 bool MainMenuWaiting();
-// Puts every table of the game back to its state at program start: the data
-// model, the season, the jump, the sine table, the practice selection and
-// the save file's read flag (the emulated devices have their own resets).
-void ResetGame();
 
 extern const std::array<std::string_view, 11> kFarewellLines;
 

@@ -165,9 +165,7 @@ TEST_F(ScriptedGame, AWaitKeyIsSeenByPollingInItsFrame) {
 
 TEST_F(ScriptedGame, FlushKeysSeesAWaitKey) {
   Start("<wait 0>a");
-  LastKey = 0;
-  FlushKeys();
-  EXPECT_EQ(LastKey, 'a');
+  EXPECT_EQ(FlushKeys(0), 'a');
 }
 
 TEST_F(ScriptedGame, APlainKeyComesOnlyWhenTheGameBlocks) {

@@ -19,6 +19,7 @@
 #include "jump/jump.h"
 #include "jump/jump_driver.h"
 #include "pc/graphics.h"
+#include "shell/program_state.h"
 
 namespace hop {
 namespace {
@@ -31,8 +32,7 @@ namespace fs = std::filesystem;
 void BM_Frame(benchmark::State& state) {
   testing::ScriptedHost host;
   SetHost(&host);
-  ResetGameData();
-  ResetVgaDevice();
+  ResetProgramState();
   Vga().open = true;
   SeedRandom(1);
   Settings.Trail = true;
@@ -45,7 +45,7 @@ void BM_Frame(benchmark::State& state) {
     if (RunFrame()) {
       Vga().frameBuffer = picture.frameBuffer;
       StartJumpState();
-      LastKey = 0;
+      Jump.LastKey = 0;
     }
   }
   SetHost(nullptr);
@@ -67,10 +67,7 @@ void BM_WholeJump(benchmark::State& state) {
 
   testing::ScriptedHost host;
   SetHost(&host);
-  ResetGameData();
-  ResetCupState();
-  ResetConsoleDevice();
-  ResetVgaDevice();
+  ResetProgramState();
   SetGameDirectory(dir);
   PictureBuffer.assign(kPictureBufferSize, 0);
   SetRandomConstant(999);

@@ -26,6 +26,12 @@ class CupDriverTest : public ScreenTest {
     for (auto key : standingsKeys) Press(key);
   }
   int CompetitionsPlayed() const { return gJumps.empty() ? 0 : gJumps.back().competition; }
+  // Plays the cup with the jump double; true when it returned (not waiting
+  // for a key), with the key that ended the season in seasonEnd.
+  bool RunSeason() {
+    return Run([this] { seasonEnd = RunCup(DoubleJump); });
+  }
+  std::uint8_t seasonEnd = 0;
 };
 
 TEST_F(CupDriverTest, OnlyExactlyKEndsTheSeason) {
@@ -42,9 +48,9 @@ TEST_F(CupDriverTest, OnlyExactlyKEndsTheSeason) {
     TypeLine(c.answer);
     Competition({kKeyEsc});  // a second competition, then "k"
     TypeLine("k");
-    ASSERT_TRUE(Run(RunCup));
+    ASSERT_TRUE(RunSeason());
     EXPECT_EQ(CompetitionsPlayed(), c.ends ? 1 : 2);
-    EXPECT_EQ(LastKey, kKeyEsc);
+    EXPECT_EQ(seasonEnd, kKeyEsc);
     host.queue.clear();
   }
   // The question stands on the last row in white on cyan.
@@ -66,7 +72,7 @@ TEST_F(CupDriverTest, PlaysTheRoundsInStartingOrderAfterTheComputerScores) {
     Competition();
     Competition({kKeyEsc});
     TypeLine("k");
-    ASSERT_TRUE(Run(RunCup));
+    ASSERT_TRUE(RunSeason());
 
     std::vector<JumpRecord> expected;
     for (int c = 1; c <= 2; ++c) {
@@ -92,7 +98,7 @@ TEST_F(CupDriverTest, AWholeSeasonEndsWithFinalStandingsStatisticsAndTopTen) {
   // with Esc: the question comes once more and the season ends anyway.
   Competition({' ', ' ', kKeyEsc});
   TypeLine("e");
-  ASSERT_TRUE(Run(RunCup));
+  ASSERT_TRUE(RunSeason());
   EXPECT_TRUE(host.queue.empty());
   EXPECT_EQ(CompetitionsPlayed(), 15);
 
@@ -128,7 +134,7 @@ TEST_F(CupDriverTest, ASeasonEndedEarlyLeavesTheTopTenAndItsStandingsForTheMenu)
   Competition();
   Competition({'T', kKeyEsc});  // Esc on the statistics counts as on the standings
   TypeLine("k");
-  ASSERT_TRUE(Run(RunCup));
+  ASSERT_TRUE(RunSeason());
   EXPECT_EQ(CompetitionsPlayed(), 3);
   EXPECT_EQ(TopTen, topTen);
   EXPECT_EQ(CupPoints[50], 90);

@@ -108,7 +108,7 @@ TEST_F(CupStateTest, SetUpCompetitionPicksTheHillAndClearsTheCompetition) {
   }
 
   // Free practice before any season: no hill of its own, no statistics.
-  ResetCupState();
+  Cup = CupState{};
   SetUpCompetition();
   EXPECT_EQ(HillIndex, -1);
   for (int k = 1; k <= 15; ++k) EXPECT_EQ(CupStatistics[0][k][kStatisticsHill], 0);

@@ -9,7 +9,6 @@
 
 #include "../test_support.h"
 #include "cup/cup_driver.h"
-#include "jump/jump.h"
 
 namespace hop::testing {
 
@@ -28,11 +27,12 @@ struct JumpRecord {
 };
 inline std::array<std::int16_t, 5> gJumpScore{};
 inline std::vector<JumpRecord> gJumps;
-inline void DoubleJump(std::uint8_t player) {
+inline std::uint8_t DoubleJump(std::uint8_t player) {
   gJumps.push_back({player, CompetitionNumber, RoundNumber, CompetitionScores[1]});
   if (PracticeMode == 0 && RoundNumber != -1)
     CompetitionScores[JumperOfPlayer(player)] =
         static_cast<std::int16_t>(CompetitionScores[JumperOfPlayer(player)] + gJumpScore[player]);
+  return 0;
 }
 
 // A top ten of entries "E1" … "E10" with 400, 380, …, 220 points.
@@ -43,14 +43,12 @@ inline void FillTopTen() {
 }
 
 // Fresh tables, console and keys for every case (SetUp again starts a new
-// case inside a table-driven test), the start-up's default names, and the
-// jump double in place of the jump.
+// case inside a table-driven test) and the start-up's default names; the
+// cup's tests play it with the jump double.
 class ScreenTest : public GameTest {
  protected:
   void SetUp() override {
-    ResetConsoleDevice();
-    ResetGame();
-    SetRandomConstant(std::nullopt);
+    ResetProgramState();
     SeedRandom(1);
     host.queue.clear();
     host.screens.clear();
@@ -59,9 +57,7 @@ class ScreenTest : public GameTest {
     for (int b = 1; b <= 4; ++b) DefaultPlayerNames[b] = Roster[46 + b];
     gJumpScore.fill(0);
     gJumps.clear();
-    CupJumpDriver = DoubleJump;
   }
-  void TearDown() override { CupJumpDriver = MakeJump; }
 
   void Press(std::uint8_t ch) { host.Type(Key{ch, 0}); }
   void TypeLine(std::string_view text) {

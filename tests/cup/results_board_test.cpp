@@ -35,7 +35,7 @@ TEST_F(ResultsBoardTest, SortsByScoreWithTiesInJumperOrderAndNegativesLast) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetCupState();
+    Cup = CupState{};
     for (int j = 1; j <= 50; ++j) CompetitionScores[j] = static_cast<std::int16_t>(c.score(j));
     Press(' ');
     ASSERT_TRUE(Run(SortResults));
@@ -58,7 +58,8 @@ TEST_F(ResultsBoardTest, ShowsThreeColumnsWithThePlayersInWhite) {
   CompetitionScores[48] = 3000;
   CompetitionScores[46] = -48;
   Press('x');
-  ASSERT_TRUE(Run(SortResults));
+  std::uint8_t closingKey = 0;
+  ASSERT_TRUE(Run([&] { closingKey = SortResults(); }));
   const Screen& board = host.screens.at(0);
 
   EXPECT_EQ(TextAt(board, 1, 1, 56), "             --- TULOSTAULU --- Osakilpailu 3 Kierros 2 ");
@@ -85,7 +86,7 @@ TEST_F(ResultsBoardTest, ShowsThreeColumnsWithThePlayersInWhite) {
   }
   // Nothing below the columns; the key closes the board.
   EXPECT_EQ(TextAt(board, 1, 23, 80), std::string(80, ' '));
-  EXPECT_EQ(LastKey, 'x');
+  EXPECT_EQ(closingKey, 'x');
 
   // The players' places go to their ranks and the statistics.
   const int places[5] = {0, 49, 48, 1, 47};

@@ -33,7 +33,7 @@ TEST_F(StandingsTest, PlacesOneToFifteenGetCupPoints) {
   const int expected[] = {0, 30, 25, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 3, 2, 1, 0};
   for (int playerPlace : {15, 16}) {
     SCOPED_TRACE(playerPlace);
-    ResetCupState();
+    Cup = CupState{};
     FinishCompetition(1, {{playerPlace, 50}});
     Press(' ');
     ASSERT_TRUE(Run(AwardCupPoints));
@@ -131,16 +131,17 @@ TEST_F(StandingsTest, TOpensTheStatisticsWhoseKeyTheDriverSees) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetCupState();
+    Cup = CupState{};
     host.screens.clear();
     FinishCompetition(5);
     for (auto key : c.keys) Press(key);
-    ASSERT_TRUE(Run(AwardCupPoints));
+    std::uint8_t closingKey = 0;
+    ASSERT_TRUE(Run([&] { closingKey = AwardCupPoints(); }));
     ASSERT_EQ(host.screens.size(), c.statistics ? 2u : 1u);
     if (c.statistics) {
       EXPECT_EQ(TextAt(host.screens[1], 25, 1, 27), "--- PEMMARICUP TILASTOT ---");
     }
-    EXPECT_EQ(LastKey, c.lastKey);
+    EXPECT_EQ(closingKey, c.lastKey);
   }
 }
 

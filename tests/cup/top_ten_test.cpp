@@ -44,12 +44,14 @@ TEST_F(TopTenTest, OnlyStrictlyMorePointsEnter) {
     PlayerRank[1] = 4;
     host.screens.clear();
     Press(' ');
-    ASSERT_TRUE(Run(EnterTopTen));
+    std::optional<std::uint8_t> closingKey;
+    ASSERT_TRUE(Run([&] { closingKey = EnterTopTen(); }));
     EXPECT_EQ(Names(), c.names);
     const bool entered = std::find(c.names.begin(), c.names.end(), me) != c.names.end();
     EXPECT_EQ(host.screens.size(), entered ? 1u : 0u);
+    EXPECT_EQ(closingKey.has_value(), entered);
     if (entered) {
-      EXPECT_EQ(LastKey, ' ');
+      EXPECT_EQ(closingKey, ' ');
       EXPECT_EQ(TopTen[std::find(c.names.begin(), c.names.end(), me) - c.names.begin() + 1],
                 (TopTenEntry{me, 4, static_cast<std::int16_t>(c.total)}));
     }
@@ -67,9 +69,10 @@ TEST_F(TopTenTest, TwoPlayersEnteringGetAScreenEach) {
   PlayerRank[2] = 1;
   Press('a');
   Press(kKeyEsc);
-  ASSERT_TRUE(Run(EnterTopTen));
+  std::optional<std::uint8_t> closingKey;
+  ASSERT_TRUE(Run([&] { closingKey = EnterTopTen(); }));
   ASSERT_EQ(host.screens.size(), 2u);
-  EXPECT_EQ(LastKey, kKeyEsc);
+  EXPECT_EQ(closingKey, kKeyEsc);
   EXPECT_EQ(TopTen[2], (TopTenEntry{"Kakkonen", 1, 390}));
   EXPECT_EQ(TopTen[8], (TopTenEntry{"Ykkonen", 2, 300}));  // below the equal 300 of E6
   EXPECT_EQ(TopTen[10].Name, "E8");

@@ -170,7 +170,7 @@ TEST(HillWholeJumpTest, CatchesAFallThroughAThinCrust) {
 // The shipped hill records are invented jumps a player can beat: from K to
 // 1.12 K, and no longer than the best jump found on the hill.
 TEST(HillRecordsTest, LieBetweenKAndTheBestJump) {
-  ResetGameData();
+  Game = GameData{};
   ParseSaveFile(testing::ReadFile(kData / "topten.ski"), "topten.ski");
   std::vector<Hill> records(HillTable.begin(), HillTable.end());
   JumpLab lab(kData);

@@ -77,12 +77,12 @@ class JumpDriverTest : public testing::JumpTest {
 
   // One cup jump of player 1: Enter starts, the take-off key comes in frame
   // 45, the landing key (if any) in frame 160, some frames before the skis
-  // touch the snow, Enter closes the jump screen.
-  void CupJump(std::optional<std::uint8_t> landingKey = 't') {
+  // touch the snow, Enter closes the jump screen. Returns the closing key.
+  std::uint8_t CupJump(std::optional<std::uint8_t> landingKey = 't') {
     keys.Key(kKeyEnter).Key('H', 45);
     if (landingKey) keys.Key(*landingKey, 115);
     keys.Key(kKeyEnter);
-    MakeJump(1);
+    return MakeJump(1);
   }
 };
 
@@ -92,7 +92,7 @@ TEST_F(JumpDriverTest, AWholeJumpShowsLengthMarksAndScoreAndBooksThem) {
   RoundNumber = 1;
   CompetitionNumber = 1;
   HillTable[0].RecordDistance = 300;
-  CupJump();
+  const std::uint8_t closingKey = CupJump();
 
   const int d = Jump.JumpDistance;
   EXPECT_GT(d, 60);
@@ -123,7 +123,7 @@ TEST_F(JumpDriverTest, AWholeJumpShowsLengthMarksAndScoreAndBooksThem) {
   EXPECT_EQ(CompetitionScores[50], total);
   EXPECT_EQ(PracticeBest, total);
   EXPECT_EQ(HillTable[0].RecordDistance, 300);
-  EXPECT_EQ(LastKey, kKeyEnter);
+  EXPECT_EQ(closingKey, kKeyEnter);
   EXPECT_FALSE(Vga().open);
 
   const std::vector<std::string> trace = TraceLines();
@@ -156,7 +156,7 @@ TEST_F(JumpDriverTest, EscAtTheStartOrInTheAirCancelsTheJump) {
     keys.Key(kKeyEnter);
     std::int64_t gap = -1;
     keys.onBlock = [&] { gap = keys.retrace - keys.LastTaken(); };
-    MakeJump(1);
+    const std::uint8_t closingKey = MakeJump(1);
 
     EXPECT_EQ(Jump.JumpDistance, 0);
     EXPECT_TRUE(Jump.Fallen);
@@ -167,7 +167,7 @@ TEST_F(JumpDriverTest, EscAtTheStartOrInTheAirCancelsTheJump) {
     EXPECT_EQ(CompetitionScores[50], 500);
     // No out-run: the last wait came in the retrace after the Esc frame.
     EXPECT_EQ(gap, 1);
-    EXPECT_EQ(LastKey, kKeyEnter);
+    EXPECT_EQ(closingKey, kKeyEnter);
   }
 }
 

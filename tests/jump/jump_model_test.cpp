@@ -25,7 +25,7 @@ class JumpModelTest : public testing::JumpTest {
     Vga().open = true;
     testing::DrawFixtureHill(FrameBuffer());
     HillIndex = static_cast<std::int16_t>(hill);
-    LastKey = 0;
+    Jump.LastKey = 0;
     PrepareHill();
     StartJumpState();
   }
@@ -93,7 +93,7 @@ TEST_F(JumpModelTest, TheTakeoffKeyIsRefusedBeforeTheWindowAndAcceptedInIt) {
   TypeKey(Key{'H', 0});  // 72 typed as a letter acts as the Up arrow
   RunFrame();
   EXPECT_FALSE(Jump.TakeoffPressed);
-  EXPECT_EQ(LastKey, 72);
+  EXPECT_EQ(Jump.LastKey, 72);
   while (Jump.PosX < -10) RunFrame();
   TypeKey(Key{0, kScanUp});
   RunFrame();  // reads the 0
@@ -244,7 +244,7 @@ TEST_F(JumpModelTest, TheLoopEndsOnTheSnowOnEscOrBelowTheScreen) {
   EXPECT_EQ(Jump.ProbeColour, kKLineColour);
 
   StartOn(0);
-  LastKey = kKeyEsc;  // the start key was Esc: one frame
+  Jump.LastKey = kKeyEsc;  // the start key was Esc: one frame
   EXPECT_EQ(RunFrameLoop(), 1);
 
   StartOn(0);
@@ -364,7 +364,7 @@ class OutRunTest : public JumpModelTest {
     Jump.PosY = 122.0 / 3;
     Jump.BodyAngle = 50;
     Jump.Fallen = fallen;
-    LastKey = lastKey;
+    Jump.LastKey = lastKey;
     keys.retrace += 10;
     const std::int64_t start = keys.retrace;
     RunOutRun();

@@ -47,13 +47,11 @@ class GraphicsScreenTest : public GameTest {
  protected:
   GraphicsScreenTest() {
     SetHost(&screenHost);
-    SetGraphicsDriver(&driver);
     ResetTextScreen();
   }
-  ~GraphicsScreenTest() override {
-    CloseGraphics();
-    SetGraphicsDriver(nullptr);
-  }
+  ~GraphicsScreenTest() override { CloseGraphics(); }
+  // Opens the screen through the test's driver.
+  void Open() { OpenGraphics(driver); }
   static std::string Line(int row) { return TrimmedRow(Console().cells, row); }
 
   ScreenHost screenHost;
@@ -65,7 +63,7 @@ TEST_F(GraphicsScreenTest, OpeningShowsABlackScreenInTheStandardPaletteAndClosin
   SetTextColour(14);
   SetBackColour(1);
   Vga().frameBuffer.fill(77);
-  OpenGraphics();
+  Open();
   EXPECT_TRUE(Vga().open);
   EXPECT_EQ(Vga().palette, StandardVgaPalette());
   EXPECT_EQ(Vga().palette[1], (Rgb6{0, 0, 42}));
@@ -97,7 +95,7 @@ TEST_F(GraphicsScreenTest, OpeningShowsABlackScreenInTheStandardPaletteAndClosin
 TEST_F(GraphicsScreenTest, ClosingWhenNotOpenChangesNothing) {
   WriteText("still here");
   CloseGraphics();  // never opened
-  OpenGraphics();
+  Open();
   CloseGraphics();
   WriteText("text again");
   const auto before = Console().cells;
@@ -108,7 +106,6 @@ TEST_F(GraphicsScreenTest, ClosingWhenNotOpenChangesNothing) {
 }
 
 TEST_F(GraphicsScreenTest, HostScreenOpensAtOnce) {
-  SetGraphicsDriver(nullptr);
   EXPECT_EQ(DetectDisplay(), 0);
   OpenGraphics();
   EXPECT_TRUE(Vga().open);
@@ -142,7 +139,7 @@ TEST_F(GraphicsScreenTest, FailuresOtherThanAMissingDriverStopWithStatusOne) {
     ResetTextScreen();
     driver.results = {c.code};
     driver.paths.clear();
-    EXPECT_EQ(ExitStatusOf([] { OpenGraphics(); }), 1);
+    EXPECT_EQ(ExitStatusOf([this] { Open(); }), 1);
     EXPECT_EQ(Line(1), std::string("Graphics error: ") + c.text);
     EXPECT_EQ(Line(2), "");  // no prompt
     EXPECT_EQ(driver.paths.size(), 1u);
@@ -155,7 +152,7 @@ TEST_F(GraphicsScreenTest, AMissingDriverPromptsForItsPathUntilTheScreenOpens) {
   driver.results = {-3, -3, 0};
   screenHost.Type("\r");  // an empty line retries with an empty path
   screenHost.Type("C:\\TP\\BGI\r");
-  OpenGraphics();
+  Open();
   EXPECT_EQ(driver.paths, (std::vector<std::string>{"", "", "C:\\TP\\BGI"}));
   EXPECT_TRUE(Vga().open);
   ASSERT_GE(screenHost.screens.size(), 2u);  // a wait per key typed
@@ -172,13 +169,13 @@ TEST_F(GraphicsScreenTest, AMissingDriverPromptsForItsPathUntilTheScreenOpens) {
 TEST_F(GraphicsScreenTest, CtrlBreakAtThePromptEndsWith255) {
   driver.results = {-3};
   screenHost.breakWhenIdle = true;
-  EXPECT_EQ(ExitStatusOf([] { OpenGraphics(); }), 255);
+  EXPECT_EQ(ExitStatusOf([this] { Open(); }), 255);
   EXPECT_EQ(Line(3), "^C");
   EXPECT_FALSE(Vga().open);
 }
 
 TEST_F(GraphicsScreenTest, CtrlBreakWhileOpenClosesTheScreenFirst) {
-  OpenGraphics();
+  Open();
   TypeBreak();
   EXPECT_EQ(ExitStatusOf([] { WriteText("x"); }), 255);
   EXPECT_FALSE(Vga().open);
@@ -187,7 +184,7 @@ TEST_F(GraphicsScreenTest, CtrlBreakWhileOpenClosesTheScreenFirst) {
 }
 
 TEST_F(GraphicsScreenTest, AnyStopWhileOpenClosesTheScreenFirst) {
-  OpenGraphics();
+  Open();
   EXPECT_EQ(ExitStatusOf([] { ExitProgram(0, ExitKind::Error); }), 0);
   EXPECT_FALSE(Vga().open);
 }

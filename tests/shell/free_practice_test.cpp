@@ -55,12 +55,12 @@ TEST_F(FreePracticeTest, TheSelectionScreenMovesPicksAndDropsAndRedrawsAfterEver
   };
   ResetTextScreen();
   SetUpCompetition();
-  SelectPracticeHills();
+  const std::uint8_t closingKey = SelectPracticeHills();
 
   std::array<bool, kHills> picked{};
   picked[2] = picked[14] = true;
   EXPECT_EQ(PracticeSelection, picked);
-  EXPECT_EQ(LastKey, kKeyEnter);
+  EXPECT_EQ(closingKey, kKeyEnter);
   EXPECT_EQ(std::pair(column, row), std::pair(33, 8));  // on the "1" of the first hill
   EXPECT_EQ(Attr(1, 1) >> 4, 3);                        // cyan all round
   ExpectText(17, 4, "               VAPAA HARJOITUS", 0x1F);

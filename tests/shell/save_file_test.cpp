@@ -61,7 +61,7 @@ TEST_F(SaveFileTest, WhatTheWriterWritesTheReaderGivesBack) {
   const std::string text = SaveFileText();
   const auto topTen = TopTen;
   const auto hills = HillTable;
-  ResetGameData();
+  Game = GameData{};
   ParseSaveFile(text, "topten.ski");
   EXPECT_EQ(TopTen, topTen);
   for (int h = 0; h < kHills; ++h) {
@@ -97,7 +97,7 @@ TEST_F(SaveFileTest, ReadingRules) {
   // Bare LF line ends (a file edited on Linux) read the same.
   std::string lf = ReadFile(fs::path(HOPLAUS_SOURCE_DIR) / "data/topten.ski");
   for (std::size_t p; (p = lf.find('\r')) != std::string::npos;) lf.erase(p, 1);
-  ResetGameData();
+  Game = GameData{};
   ParseSaveFile(lf, "topten.ski");
   EXPECT_EQ(SaveFileText(), ReadFile(fs::path(HOPLAUS_SOURCE_DIR) / "data/topten.ski"));
 

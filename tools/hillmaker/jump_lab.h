@@ -34,6 +34,7 @@
 #include "pc/host.h"
 #include "pc/primitives.h"
 #include "pc/vga/vga.h"
+#include "shell/program_state.h"
 
 namespace hillmaker {
 
@@ -172,10 +173,7 @@ class LabHost final : public hop::Host {
 // start-up, with the game's files from gameDir, the host given and every
 // random number 999.
 inline void StartPractice(const std::filesystem::path& gameDir, hop::Host& host) {
-  hop::ResetConsoleDevice();
-  hop::ResetVgaDevice();
-  hop::ResetGameData();
-  hop::ResetCupState();
+  hop::ResetProgramState();
   hop::SetGameDirectory(gameDir);
   hop::SetRandomConstant(kRandomConstant);
   hop::SetHost(&host);
@@ -226,10 +224,10 @@ class JumpLab {
     hop::Vga().frameBuffer = screen_;
     hop::Jump = start_;
     // The keyboard as the start prompt leaves it: empty (a key of the last
-    // flight may still be waiting), the start key in LastKey.
+    // flight may still be waiting), the start key in Jump.LastKey.
     hop::Console().keys.clear();
     hop::Console().pendingScan = -1;
-    hop::LastKey = ' ';
+    hop::Jump.LastKey = ' ';
     Flight f;
     std::size_t next = 0;
     bool ended = false;
