@@ -76,6 +76,18 @@ class Fields {
   bool first_ = true;
 };
 
+// A list of rows, each an object written by `write(Fields&, row)`.
+template <typename Row, typename Write>
+void AppendList(std::string& out, const std::vector<Row>& rows, Write write) {
+  out += '[';
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) out += ',';
+    Fields fields(out);
+    write(fields, rows[i]);
+  }
+  out += ']';
+}
+
 // The "# version X.Y" line of a replay's header, when it has one.
 std::optional<std::string> VersionLine(const std::string& text) {
   std::istringstream in(text);
@@ -316,12 +328,9 @@ Answer Board::HillRecords(int hill, int limit, int offset) {
   a.body.reserve(256 + 200 * rows.size());
   a.body = "{\"hill\":" + std::to_string(hill) +
            ",\"name\":" + json(Cp437ToUtf8(kHillNames[static_cast<std::size_t>(hill)])).dump() +
-           ",\"k_point\":" + std::to_string(kHillKPoints[static_cast<std::size_t>(hill)]) + ",\"records\":[";
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const RecordRow& r = rows[i];
-    if (i > 0) a.body += ',';
-    Fields(a.body)
-        .Number("place", r.place)
+           ",\"k_point\":" + std::to_string(kHillKPoints[static_cast<std::size_t>(hill)]) + ",\"records\":";
+  AppendList(a.body, rows, [](Fields& f, const RecordRow& r) {
+    f.Number("place", r.place)
         .Number("id", r.id)
         .Text("name", r.name)
         .Number("distance", r.distance)
@@ -330,28 +339,24 @@ Answer Board::HillRecords(int hill, int limit, int offset) {
         .Number("round", r.round)
         .Text("date", Date(r.received))
         .Text("replay", r.replay);
-  }
-  a.body += "]}";
+  });
+  a.body += "}";
   return a;
 }
 
 Answer Board::Seasons(int limit, int offset) {
-  const auto rows = store_->Seasons(limit, offset);
   Answer a;
-  a.body = "{\"seasons\":[";
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const SeasonRow& s = rows[i];
-    if (i > 0) a.body += ',';
-    Fields(a.body)
-        .Number("place", s.place)
+  a.body = "{\"seasons\":";
+  AppendList(a.body, store_->Seasons(limit, offset), [](Fields& f, const SeasonRow& s) {
+    f.Number("place", s.place)
         .Number("id", s.id)
         .Text("name", s.name)
         .Number("points", s.points)
         .Number("cup_place", s.cupPlace)
         .Text("date", Date(s.received))
         .Text("replay", s.replay);
-  }
-  a.body += "]}";
+  });
+  a.body += "}";
   return a;
 }
 

@@ -128,44 +128,41 @@ CommitOutcome Store::Commit(const NewReplay& replay,
           .empty())
     return sameFile();
 
-  auto holder = [&](const char* sql, const std::string& identity) -> std::optional<Holder> {
-    const Rows rows = db->Exec(sql, {identity});
-    if (rows.empty()) return std::nullopt;
-    return Holder{rows[0][0].value_or(""), rows[0][1].value_or("")};
-  };
+  // Each entry is new, or held already by the replay that brought it first.
   std::size_t made = 0;
+  auto enter = [&](const std::string& table, const std::string& identity, const Rows& inserted,
+                   std::vector<std::optional<std::int64_t>>& ids, std::vector<std::optional<Holder>>& holders) {
+    if (!inserted.empty()) {
+      ids.push_back(Number(inserted[0][0]));
+      holders.emplace_back();
+      ++made;
+      return;
+    }
+    ids.emplace_back();
+    const Rows rows = db->Exec("SELECT replay, name FROM " + table + " WHERE identity = $1", {identity});
+    if (rows.empty())
+      holders.emplace_back();
+    else
+      holders.push_back(Holder{rows[0][0].value_or(""), rows[0][1].value_or("")});
+  };
   for (const JumpEntry& j : replay.jumps) {
     const Param points = j.points ? Param(static_cast<std::int64_t>(*j.points)) : Param(nullptr);
-    const Rows rows = db->Exec(
-        "INSERT INTO jumps (identity, replay, event, hill, competition, round, name, distance, points, received) "
-        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) ON CONFLICT (identity) DO NOTHING RETURNING id",
-        {j.identity, replay.id, static_cast<std::int64_t>(j.event), static_cast<std::int64_t>(j.hill),
-         static_cast<std::int64_t>(j.competition), static_cast<std::int64_t>(j.round), j.name,
-         static_cast<std::int64_t>(j.distance), points, replay.received});
-    if (rows.empty()) {
-      out.jumpIds.emplace_back();
-      out.jumpHolders.push_back(holder("SELECT replay, name FROM jumps WHERE identity = $1", j.identity));
-    } else {
-      out.jumpIds.push_back(Number(rows[0][0]));
-      out.jumpHolders.emplace_back();
-      ++made;
-    }
+    enter("jumps", j.identity,
+          db->Exec("INSERT INTO jumps (identity, replay, event, hill, competition, round, name, distance, points, "
+                   "received) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) "
+                   "ON CONFLICT (identity) DO NOTHING RETURNING id",
+                   {j.identity, replay.id, static_cast<std::int64_t>(j.event), static_cast<std::int64_t>(j.hill),
+                    static_cast<std::int64_t>(j.competition), static_cast<std::int64_t>(j.round), j.name,
+                    static_cast<std::int64_t>(j.distance), points, replay.received}),
+          out.jumpIds, out.jumpHolders);
   }
-  for (const SeasonEntry& s : replay.seasons) {
-    const Rows rows = db->Exec(
-        "INSERT INTO seasons (identity, replay, event, name, points, place, received) "
-        "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (identity) DO NOTHING RETURNING id",
-        {s.identity, replay.id, static_cast<std::int64_t>(s.event), s.name, static_cast<std::int64_t>(s.points),
-         static_cast<std::int64_t>(s.place), replay.received});
-    if (rows.empty()) {
-      out.seasonIds.emplace_back();
-      out.seasonHolders.push_back(holder("SELECT replay, name FROM seasons WHERE identity = $1", s.identity));
-    } else {
-      out.seasonIds.push_back(Number(rows[0][0]));
-      out.seasonHolders.emplace_back();
-      ++made;
-    }
-  }
+  for (const SeasonEntry& s : replay.seasons)
+    enter("seasons", s.identity,
+          db->Exec("INSERT INTO seasons (identity, replay, event, name, points, place, received) "
+                   "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (identity) DO NOTHING RETURNING id",
+                   {s.identity, replay.id, static_cast<std::int64_t>(s.event), s.name,
+                    static_cast<std::int64_t>(s.points), static_cast<std::int64_t>(s.place), replay.received}),
+          out.seasonIds, out.seasonHolders);
   if (made == 0 && replay.jumps.size() + replay.seasons.size() > 0) {
     out.kind = CommitOutcome::Kind::AllHeld;
     t.Rollback();

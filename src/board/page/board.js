@@ -59,44 +59,36 @@ function tabs() {
   add("Parhaat kaudet", "seasons");
 }
 
+// The table: its column heads, and a row of cells for each entry.
+function table(names, entries, cells) {
+  heads(names);
+  const rows = document.getElementById("rows");
+  rows.replaceChildren();
+  for (const e of entries) {
+    const tr = document.createElement("tr");
+    for (const [text, numeric] of cells(e)) cell(tr, text, numeric);
+    download(tr, e.replay);
+    rows.appendChild(tr);
+  }
+}
+
 async function show() {
   tabs();
-  const rows = document.getElementById("rows");
   const title = document.getElementById("title");
   const subtitle = document.getElementById("subtitle");
   if (current === "seasons") {
     const data = await getJson("/api/seasons?limit=50");
     title.textContent = "Parhaat kaudet";
     subtitle.textContent = "Kokonaiset 15 osakilpailun kaudet cup-pisteiden mukaan";
-    heads(["Sija", "Nimi", "Pisteet", "Cup-sija", "Päivä", ""]);
-    rows.replaceChildren();
-    for (const s of data.seasons) {
-      const tr = document.createElement("tr");
-      cell(tr, s.place + ".", true);
-      cell(tr, s.name);
-      cell(tr, s.points, true);
-      cell(tr, s.cup_place + ".", true);
-      cell(tr, day(s.date));
-      download(tr, s.replay);
-      rows.appendChild(tr);
-    }
+    table(["Sija", "Nimi", "Pisteet", "Cup-sija", "Päivä", ""], data.seasons,
+      (s) => [[s.place + ".", true], [s.name], [s.points, true], [s.cup_place + ".", true], [day(s.date)]]);
     return;
   }
   const data = await getJson("/api/hills/" + current + "/records?limit=50");
   title.textContent = data.name;
   subtitle.textContent = "K-piste " + data.k_point + " m";
-  heads(["Sija", "Nimi", "Pituus", "Pisteet", "Päivä", ""]);
-  rows.replaceChildren();
-  for (const r of data.records) {
-    const tr = document.createElement("tr");
-    cell(tr, r.place + ".", true);
-    cell(tr, r.name);
-    cell(tr, r.distance + " m", true);
-    cell(tr, tenths(r.points), true);
-    cell(tr, day(r.date));
-    download(tr, r.replay);
-    rows.appendChild(tr);
-  }
+  table(["Sija", "Nimi", "Pituus", "Pisteet", "Päivä", ""], data.records,
+    (r) => [[r.place + ".", true], [r.name], [r.distance + " m", true], [tenths(r.points), true], [day(r.date)]]);
 }
 
 function describe(status, body) {
