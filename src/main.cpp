@@ -15,16 +15,16 @@
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/replay_files.h"
+#include "app/run_program.h"
 #include "app/verify_report.h"
 #include "core/files.h"
 #include "core/json.h"
 #include "core/random.h"
 #include "core/trace.h"
 #include "host/headless/headless_host.h"
-#include "host/headless/snapshot.h"
 #include "host/sdl/window_host.h"
+#include "pc/console/screen_text.h"
 #include "pc/exit.h"
-#include "pc/graphics.h"
 #include "pc/host.h"
 #include "shell/main_menu.h"
 #include "shell/program_state.h"
@@ -39,17 +39,6 @@ namespace {
 
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "hoplaus: %s\n", message.c_str());
-  return status;
-}
-
-// The end of a run: the exit event in the trace, whose failure to be
-// written turns a clean end into status 2.
-int EndTrace(int status) {
-  hop::TraceEvent("exit").Add("status", status).Write();
-  if (!hop::CloseTrace()) {
-    std::fprintf(stderr, "hoplaus: the trace file could not be written whole\n");
-    if (status == 0) status = 2;
-  }
   return status;
 }
 
@@ -152,7 +141,6 @@ int Run(int argc, char** argv) {
     if (!host) return 1;  // it has said why
   }
   if (o.trace && !OpenTrace(*o.trace)) return Fail("cannot open the trace file " + o.trace->string(), 2);
-  SetHost(host.get());
   SeedRandom(seed);
   SetRandomConstant(rngConstant);
 
@@ -174,28 +162,17 @@ int Run(int argc, char** argv) {
     }
   });
 
-  ProgramExit exit{0, ExitKind::Normal};
-  try {
-    RunGame();
-  } catch (const ProgramExit& e) {
-    exit = e;
-  }
   // Closing the window once the save file has been read saves it, as choice
   // 5 would; a replay saves nothing.
-  if (exit.kind == ExitKind::WindowClosed && SaveFileWasRead() && !o.replay) {
+  const ProgramExit exit = RunProgram(*host, RunGame, [&](ProgramExit& e) {
+    if (e.kind != ExitKind::WindowClosed || !SaveFileWasRead() || o.replay) return;
     try {
       WriteSaveFile();
-      exit.status = 0;
-    } catch (const ProgramExit& e) {
-      exit.status = e.status;
+      e.status = 0;
+    } catch (const ProgramExit& failed) {
+      e.status = failed.status;
     }
-  }
-  host->ProgramEnding(exit);  // headless: the final snapshot; window: an error screen stays up
-  CloseGraphics();            // an input-exhausted end leaves the graphics screen for its snapshot
-  if (exit.kind == ExitKind::InputExhausted) std::fputs("input exhausted\n", stderr);
-  exit.status = EndTrace(exit.status);
-  SetTraceListener({});
-  SetHost(nullptr);
+  });
 
   if (session.Active()) {
     const std::string replay = session.Text();

@@ -16,14 +16,13 @@
 
 #include "app/game_dir.h"
 #include "app/options.h"
-#include "core/cp437.h"
+#include "app/run_program.h"
 #include "core/files.h"
 #include "core/random.h"
 #include "core/trace.h"
 #include "host/web/web_host.h"
-#include "pc/console/console.h"
+#include "pc/console/screen_text.h"
 #include "pc/exit.h"
-#include "pc/graphics.h"
 #include "pc/host.h"
 #include "shell/main_menu.h"
 #include "shell/program_state.h"
@@ -44,6 +43,8 @@ constexpr char kGameFolder[] = "/save/pemmari-hoplaus";
 constexpr char kTraceFile[] = "/tmp/trace.jsonl";
 
 bool gRunning = false;
+// The host; the test hooks read its pace, also once the game has ended.
+std::unique_ptr<hop::WebHost> gHost;
 // The save file's text as last written or read.
 std::optional<std::string> gSavedText;
 
@@ -103,26 +104,16 @@ EMSCRIPTEN_KEEPALIVE int hop_web_save_now() {
 // write it: 25 lines of 80 characters, or 40 on the graphics screen).
 EMSCRIPTEN_KEEPALIVE const char* hop_web_screen_text() {
   static std::string text;
-  text.clear();
-  const hop::TextConsole& c = hop::Console();
-  const bool graphics = c.graphics;
-  const int columns = graphics ? hop::kGraphicsTextColumns : hop::kTextColumns;
-  for (int row = 1; row <= hop::kTextRows; ++row) {
-    std::string line;
-    for (int column = 1; column <= columns; ++column) {
-      const hop::Cell cell = graphics ? c.graphicsCells[(row - 1) * columns + (column - 1)] : c.At(column, row);
-      line += static_cast<char>(cell.ch == 0 ? ' ' : cell.ch);
-    }
-    text += hop::Cp437ToUtf8(line) + "\n";
-  }
+  text = hop::CurrentScreenText().text;
   return text.c_str();
 }
 
 // The test hook: the game's clock and pace, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* hop_web_pace() {
   static std::string json;
-  const hop::WebPace& p = hop::WebHostPace();
-  json = "{\"retrace\":" + std::to_string(hop::CurrentHost().RetraceCount()) +
+  if (!gHost) return "{}";
+  const hop::WebPace p = gHost->Pace();
+  json = "{\"retrace\":" + std::to_string(gHost->RetraceCount()) +
          ",\"frames\":" + std::to_string(p.frames) + ",\"retraces\":" + std::to_string(p.retraces) +
          ",\"skipped\":" + std::to_string(p.skipped) + ",\"keyWaits\":" + std::to_string(p.keyWaits) + ",\"inKeyWait\":" + std::to_string(p.inKeyWait) +
          ",\"keysTaken\":" + std::to_string(p.keysTaken) + ",\"keyTakenAt\":" + std::to_string(p.keyTakenAt) + ",\"heldFor\":" + std::to_string(p.heldFor) + ",\"frameMs\":" + std::to_string(p.frameMs) + ",\"presents\":" + std::to_string(p.presents) +
@@ -133,7 +124,9 @@ EMSCRIPTEN_KEEPALIVE const char* hop_web_pace() {
 
 // The test hook: holds the game's clock before it passes `retrace` (a
 // negative number lets it run).
-EMSCRIPTEN_KEEPALIVE void hop_web_hold(double retrace) { hop::HoldClockAt(static_cast<std::int64_t>(retrace)); }
+EMSCRIPTEN_KEEPALIVE void hop_web_hold(double retrace) {
+  if (gHost) gHost->HoldClockAt(static_cast<std::int64_t>(retrace));
+}
 
 }  // extern "C"
 
@@ -154,10 +147,8 @@ int main(int argc, char** argv) {
   // What the game has just changed (a setting, a record, the top ten) is
   // kept whenever it waits for a key: a page may be closed at any moment, and
   // what it writes as it closes may never reach the database.
-  std::unique_ptr<Host> host =
-      MakeWebHost(o.keys, WebGame{MainMenuWaiting, [] { SaveIfChanged(); }, Upload});
+  gHost = MakeWebHost(o.keys, WebGame{MainMenuWaiting, [] { SaveIfChanged(); }, Upload});
   if (o.trace && !OpenTrace(kTraceFile)) return Fail("cannot open the trace", 2);
-  SetHost(host.get());
   if (o.seed) {
     SeedRandom(*o.seed);
   } else {
@@ -165,20 +156,9 @@ int main(int argc, char** argv) {
   }
   SetRandomConstant(o.rngConstant);
 
-  ProgramExit exit{0, ExitKind::Normal};
   gRunning = true;
-  try {
-    RunGame();
-  } catch (const ProgramExit& e) {
-    exit = e;
-  }
-  gRunning = false;
-  host->ProgramEnding(exit);
-  CloseGraphics();
-  TraceEvent("exit").Add("status", exit.status).Write();
-  CloseTrace();
+  const ProgramExit exit = RunProgram(*gHost, RunGame, [](ProgramExit&) { gRunning = false; });
   SyncGameFolder();  // choice 5 has written the save file
   hop_web_ended(exit.status, static_cast<int>(exit.kind));
-  SetHost(nullptr);
   return exit.status;
 }

@@ -40,17 +40,12 @@ namespace {
 // file then).
 bool gMenuWaiting = false;
 
-// The keyboard's repeat as rate 21 and delay 2 set it: half a second before
-// a held key repeats, then 10.9 characters a second.
-constexpr int kRepeatDelayMs = 500;
-constexpr double kRepeatPerSecond = 10.9;
-
 }  // namespace
 
 void StartUpSetup() {
   WriteLine();
   WriteLine("Venaas...");
-  if (!CurrentHost().SetKeyRepeat(kRepeatDelayMs, kRepeatPerSecond)) {
+  if (!CurrentHost().SetKeyRepeat(kKeyRepeatDelayMs, kKeyRepeatPerSecond)) {
     WriteLine("Oho, tää ei nyt oikein toimi. No perkele, ottaisitteko ystävällisesti"_cp);
     WriteLine("yhteyden tekijään, jotta vika voidaan korjata. Kiitos."_cp);
     ExitProgram(0, ExitKind::Error);

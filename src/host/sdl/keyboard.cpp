@@ -86,14 +86,6 @@ std::vector<Key> TranslateText(std::string_view utf8) {
   return keys;
 }
 
-bool Keyboard::SetRepeat(int delayMs, double perSecond) {
-  if (delayMs < 0 || !(perSecond > 0)) return false;
-  repeatDelay_ = std::chrono::milliseconds(delayMs);
-  repeatInterval_ =
-      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / perSecond));
-  return true;
-}
-
 KeyPress::Action Keyboard::KeyDown(const SDL_KeyboardEvent& event, Clock::time_point now) {
   // The window system's own repeat (and the text it types) is ignored: the
   // emulated keyboard repeats by itself.
@@ -105,17 +97,17 @@ KeyPress::Action Keyboard::KeyDown(const SDL_KeyboardEvent& event, Clock::time_p
     case KeyPress::Action::Type:
       // It becomes the held key; a key that types text learns what it types
       // from the text event that follows.
-      held_ = HeldKey{event.keysym.scancode, {}, now + repeatDelay_};
+      repeat_.Press(event.keysym.scancode, now);
       if (press.key) {
-        held_->keys.push_back(*press.key);
+        repeat_.AlsoTypes(*press.key);
         Deliver(*press.key);
       }
       break;
     case KeyPress::Action::Break:
-      held_.reset();
+      repeat_.LetGo();
       typed_.push_back(ScriptKey{{}, true, false});
       break;
-    default: held_.reset(); break;
+    default: repeat_.LetGo(); break;
   }
   return press.action;
 }
@@ -123,18 +115,17 @@ KeyPress::Action Keyboard::KeyDown(const SDL_KeyboardEvent& event, Clock::time_p
 void Keyboard::KeyUp(const SDL_KeyboardEvent& event) { Release(event.keysym.scancode); }
 
 void Keyboard::Press(int source, Key key, Clock::time_point now) {
-  held_ = HeldKey{source, {key}, now + repeatDelay_};
+  repeat_.Press(static_cast<std::uint64_t>(source), now);
+  repeat_.AlsoTypes(key);
   Deliver(key);
 }
 
-void Keyboard::Release(int source) {
-  if (held_ && held_->source == source) held_.reset();
-}
+void Keyboard::Release(int source) { repeat_.Release(static_cast<std::uint64_t>(source)); }
 
 void Keyboard::Text(const char* utf8) {
   if (lastKeyDownRepeated_) return;
   for (const Key& key : TranslateText(utf8)) {
-    if (held_) held_->keys.push_back(key);
+    repeat_.AlsoTypes(key);
     Deliver(key);
   }
 }
@@ -145,18 +136,6 @@ std::deque<ScriptKey> Keyboard::TakeTyped() {
   std::deque<ScriptKey> keys;
   keys.swap(typed_);
   return keys;
-}
-
-void Keyboard::TypeRepeats(Clock::time_point now) {
-  if (!held_ || held_->keys.empty()) return;
-  while (held_->nextRepeat <= now) {
-    for (const Key& k : held_->keys) Deliver(k);
-    held_->nextRepeat += repeatInterval_;
-  }
-}
-
-Keyboard::Clock::time_point Keyboard::NextRepeat() const {
-  return held_ && !held_->keys.empty() ? held_->nextRepeat : Clock::time_point::max();
 }
 
 }  // namespace hop

@@ -6,8 +6,7 @@
 // events, so that the keyboard layout is the player's own), editing and
 // function keys as BIOS scan codes, Ctrl+Break and Ctrl+C as Ctrl-Break.
 // The window system's own repeat is ignored: the emulated keyboard repeats a
-// held key at the rate the game set. The buffer holds 15 keys; a key that
-// finds it full is dropped.
+// held key at the rate the game set.
 #include <SDL.h>
 
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/key_repeat.h"
 #include "app/key_script.h"
 #include "pc/console/console.h"
 
@@ -43,15 +43,14 @@ KeyPress TranslateKeyDown(const SDL_Keysym& key);
 std::vector<Key> TranslateText(std::string_view utf8);
 bool IsModifier(SDL_Scancode s);
 
-// Collects the keys typed (and Ctrl-Break) and repeats the one held; the
-// host types them into the console's buffer where the game next looks at
-// the keyboard (a key that finds the buffer full is dropped then).
+// Collects the keys typed (and Ctrl-Break) and holds the key held down in
+// the emulated keyboard's repeat (app/key_repeat.h); the host core types
+// them where the game next looks at the keyboard.
 class Keyboard {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // The repeat: after delayMs, perSecond keys a second. False when invalid.
-  bool SetRepeat(int delayMs, double perSecond);
+  explicit Keyboard(KeyRepeat& repeat) : repeat_(repeat) {}
 
   // A key-down event; the window handles what it returns besides Type and
   // Break.
@@ -64,12 +63,7 @@ class Keyboard {
   void Release(int source);
   // Nothing is held any more (the window lost the focus: its key-up goes to
   // another window).
-  void LetGo() { held_.reset(); }
-
-  // Types the held key's repeats that are due by now.
-  void TypeRepeats(Clock::time_point now);
-  // When the held key repeats next; max() when nothing repeats.
-  Clock::time_point NextRepeat() const;
+  void LetGo() { repeat_.LetGo(); }
 
   // The keys typed since the last call, in order, Ctrl-Break among them.
   std::deque<ScriptKey> TakeTyped();
@@ -77,17 +71,9 @@ class Keyboard {
  private:
   void Deliver(Key key);
 
+  KeyRepeat& repeat_;
   std::deque<ScriptKey> typed_;
-
-  struct HeldKey {
-    int source;
-    std::vector<Key> keys;  // what it types each time
-    Clock::time_point nextRepeat;
-  };
-  std::optional<HeldKey> held_;
   bool lastKeyDownRepeated_ = false;
-  Clock::duration repeatDelay_{};
-  Clock::duration repeatInterval_{};
 };
 
 }  // namespace hop

@@ -4,20 +4,18 @@
 //
 // - The picture: the text screen (720×400) or the graphics screen (320×200),
 //   both stretched to a 4:3 area of the window and letterboxed; Alt+Enter
-//   switches full screen; F12 saves a screenshot (screenshot.h). The picture is shown when the game blocks
-//   for a key or pauses, when the blink phase changes, and when a retrace begins; a graphics frame (which
-//   erases and redraws the figure between its two retrace waits) only as it begins, whole, so it never
-//   flickers, and when the game falls behind, as soon as it is whole again.
+//   switches full screen; F12 saves a screenshot (screenshot.h). When it is
+//   shown, the game's clock and its pace, and the keys' repeat are the host
+//   core's (app/host_core.h), shared with the page.
 // - Its parts: window_video (the window, the renderer, the enlargement),
-//   keyboard (SDL's keys as the PC's, the emulated repeat), speaker (the
-//   square wave), pace_report (HOPLAUS_PACE_REPORT=1 reports on stderr, as
-//   the program ends, the frames shown, the retraces they took and what
-//   showing a picture cost). This host holds the time and the one event
-//   handler, and decides when the picture is shown. Of the program, only
-//   host/sdl includes SDL.
+//   keyboard (SDL's keys as the PC's), speaker (the square wave),
+//   pace_report (HOPLAUS_PACE_REPORT=1 reports on stderr, as the program
+//   ends, the frames shown, the retraces they took and what showing a
+//   picture cost). This host holds the one event handler. Of the program,
+//   only host/sdl includes SDL.
 // - The keyboard: typed characters arrive as their code page 437 bytes,
 //   editing and function keys as BIOS codes, Ctrl+Break and Ctrl+C as
-//   Ctrl-Break. The buffer holds 15 keys.
+//   Ctrl-Break.
 // - The speaker: a square wave; without an audio device, silence.
 // - Game controllers type the game's keys (gamepad.h).
 // - Closing the window ends the program (ProgramExit, ExitKind::WindowClosed).

@@ -3,9 +3,10 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
+#include <chrono>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <string>
@@ -44,22 +45,6 @@ EM_JS(void, hop_web_upload_done, (const char* problem), {
 
 namespace hop {
 
-namespace {
-
-constexpr std::int64_t kTicksPerRetrace = 1000;  // 1/70000 s
-constexpr double kTicksPerMs = 70.0;
-constexpr double kBlinkPhaseMs = 270;
-constexpr std::size_t kKeyBufferSize = 15;
-constexpr std::int64_t kPresentAtLeastEvery = 4;
-constexpr double kLongestSleepMs = 1000;
-// A lag of the game's clock behind the browser's that is skipped, not made up.
-constexpr double kLongestLagMs = 1000;
-
-WebPace gPace;
-std::int64_t gHoldAt = INT64_MAX;
-
-}  // namespace
-
 bool WriteGameFile(std::string_view name, const std::string& bytes) {
   // Earlier versions wrote through a fixed "NAME.new"; one left behind goes.
   if (WriteFileAtomically(GameFile(name), bytes, {.removeOldFixedTemporary = true})) return false;
@@ -69,195 +54,98 @@ bool WriteGameFile(std::string_view name, const std::string& bytes) {
 
 void SyncGameFolder() { hop_web_sync(); }
 
-void HoldClockAt(std::int64_t retrace) { gHoldAt = retrace < 0 ? INT64_MAX : retrace; }
-
 namespace {
 
-class WebHost final : public Host {
+class PageHost final : public WebHost {
  public:
-  WebHost(KeyScript script, WebGame game)
-      : game_(std::move(game)), player_(std::move(script)), start_(emscripten_get_now()) {}
+  PageHost(KeyScript script, WebGame game)
+      : WebHost(std::move(script), AfterScript::GameClock), game_(std::move(game)) {}
 
-  void PollKeys() override {
-    PumpEvents();
-    TypeRepeats(emscripten_get_now());
-    player_.TypeDueKeys(RetraceCount());
-    if (RetraceCount() - presentedAt_ >= kPresentAtLeastEvery && !HalfDrawn()) Present();
+  void KeyTaken() override {
+    pace_.keyTakenAt = RetraceCount();
+    ++pace_.keysTaken;
+    HostCore::KeyTaken();
   }
 
-  void WaitForKey() override {
+  void Tone(int hz) override { hop_web_tone(hz); }
+
+  void ProgramEnding(const ProgramExit&) override {
+    Repeat().LetGo();
+    Present();
+  }
+
+  WebPace Pace() const override {
+    WebPace p = pace_;
+    p.skipped = LateRetraces();
+    return p;
+  }
+
+  void HoldClockAt(std::int64_t retrace) override { holdAt_ = retrace < 0 ? INT64_MAX : retrace; }
+
+ private:
+  // --- The plumbing of the host core ------------------------------------------
+
+  // Hands the page back to the browser until `until` or the next event.
+  void Sleep(Clock::time_point until) override {
+    const auto ms = std::chrono::duration<double, std::milli>(
+        std::min<Clock::duration>(until - Clock::now(), kLongestSleep));
+    hop_web_wait(std::max(0.0, ms.count()));
+  }
+
+  void KeyWaitBegins() override {
     const bool atMenu = game_.menuWaiting();
-    ++gPace.keyWaits;
-    if (atMenu && gPace.firstMenuMs < 0) gPace.firstMenuMs = emscripten_get_now();
+    ++pace_.keyWaits;
+    if (atMenu && pace_.firstMenuMs < 0) pace_.firstMenuMs = emscripten_get_now();
     game_.keyWait();
     hop_web_menu_waiting(atMenu);
     pacedFrom_ = -1;
-    Present();
-    const std::int64_t blockedAt = RetraceCount();
-    bool scripted = false;
-    ++gPace.inKeyWait;
-    for (;;) {
-      PumpEvents();
-      const double now = emscripten_get_now();
-      TypeRepeats(now);
-      double scriptAt = kNever;
-      if (const auto due = player_.NextKeyRetrace(blockedAt)) {
-        if (now >= MsOfTicks(*due * kTicksPerRetrace)) {
-          ticks_ = std::max(ticks_, *due * kTicksPerRetrace);
-          scripted = true;
-          player_.TypeNextKey(RetraceCount());
-        } else {
-          scriptAt = MsOfTicks(*due * kTicksPerRetrace);
-        }
-      }
-      if (!Console().keys.empty() || Console().breakPending) break;
-      PresentIfBlinkChanged(now);
-      Sleep(std::min({NextBlinkChange(now), NextRepeat(), scriptAt}));
-    }
-    --gPace.inKeyWait;
+    ++pace_.inKeyWait;
+  }
+
+  void KeyWaitEnds() override {
+    --pace_.inKeyWait;
     hop_web_menu_waiting(0);
-    // A person needs time to press a key: at least the next retrace. A key
-    // from the keyboard came in the retrace of the browser's time: the clock
-    // goes on from its start, as from a scripted key's.
-    ticks_ = std::max(ticks_, (blockedAt + 1) * kTicksPerRetrace);
-    if (!scripted)
-      ticks_ = std::max(ticks_, TicksOfMs(emscripten_get_now()) / kTicksPerRetrace * kTicksPerRetrace);
-    CatchUp();
   }
 
-  void KeyTaken() override {
-    gPace.keyTakenAt = RetraceCount();
-    ++gPace.keysTaken;
-    player_.KeyTaken(RetraceCount());
-  }
-
-  std::int64_t RetraceCount() override { return ticks_ / kTicksPerRetrace; }
-
-  void WaitUntilRetrace(std::int64_t n) override {
-    const std::int64_t target = n * kTicksPerRetrace;
-    if (ticks_ >= target) return;
-    if (n > gHoldAt) Hold(n);
-    SleepUntil(MsOfTicks(target));
-    ticks_ = target;
-    CatchUp();
-    if (!Vga().open) Present();
-  }
-
-  void RetraceServed(bool frameStart) override {
-    frameBegun_ = frameStart;
-    if (!frameStart || !Vga().open) return;
+  // The pace: frames served and the retraces and real time they took,
+  // within a run of frames (a key wait ends the run).
+  void FrameBegins(bool) override {
+    if (!Vga().open) return;
     const std::int64_t r = RetraceCount();
-    if (r > presentedAt_) Present();
-    // The pace: frames served and the retraces and real time they took,
-    // within a run of frames (a key wait ends the run).
     const double now = emscripten_get_now();
     if (pacedFrom_ >= 0) {
-      ++gPace.frames;
-      gPace.retraces += r - pacedFrom_;
-      gPace.frameMs += now - pacedAt_;
+      ++pace_.frames;
+      pace_.retraces += r - pacedFrom_;
+      pace_.frameMs += now - pacedAt_;
     }
     pacedFrom_ = r;
     pacedAt_ = now;
   }
 
-  void Pause(int ms) override {
-    if (ms <= 0) return;
-    if (!Vga().open || (ms >= 2 * 1000 / 70 && !HalfDrawn())) Present();
-    ticks_ += static_cast<std::int64_t>(ms * kTicksPerMs);
-    SleepUntil(MsOfTicks(ticks_));
-    CatchUp();
-  }
-
-  void Tone(int hz) override { hop_web_tone(hz); }
-
-  bool SetKeyRepeat(int delayMs, double perSecond) override {
-    if (delayMs < 0 || !(perSecond > 0)) return false;
-    repeatDelayMs_ = delayMs;
-    repeatIntervalMs_ = 1000.0 / perSecond;
-    return true;
-  }
-
-  void ProgramEnding(const ProgramExit&) override {
-    held_.reset();
-    Present();
-  }
-
- private:
-  static constexpr double kNever = 1e300;
-
-  // --- Time --------------------------------------------------------------
-
-  double MsOfTicks(std::int64_t ticks) const { return start_ + static_cast<double>(ticks) / kTicksPerMs; }
-  std::int64_t TicksOfMs(double ms) const { return static_cast<std::int64_t>((ms - start_) * kTicksPerMs); }
-
-  // A clock more than a second behind the browser's (a tab in the
-  // background, a long hitch) skips ahead to the latest retrace.
-  void CatchUp() {
-    const double now = emscripten_get_now();
-    if (now - MsOfTicks(ticks_) <= kLongestLagMs) return;
-    const std::int64_t caughtUp = TicksOfMs(now) / kTicksPerRetrace * kTicksPerRetrace;
-    gPace.skipped += (caughtUp - ticks_) / kTicksPerRetrace;
-    ticks_ = caughtUp;
-    pacedFrom_ = -1;
+  void Reaching(std::int64_t n) override {
+    if (n > holdAt_) Hold(n);
   }
 
   // The test hook's hold: the clock stops before retrace n until the hook
   // lets it go on, taking the keyboard's events meanwhile (so that a key
   // typed then is seen in retrace n, as a script would type it).
   void Hold(std::int64_t n) {
-    const double from = emscripten_get_now();
-    gPace.heldFor = n;
-    while (n > gHoldAt) {
+    pace_.heldFor = n;
+    while (n > holdAt_) {
       PumpEvents();
-      hop_web_wait(kLongestSleepMs);
+      hop_web_wait(std::chrono::duration<double, std::milli>(kLongestSleep).count());
     }
     PumpEvents();
-    gPace.heldFor = -1;
-    start_ += emscripten_get_now() - from;  // the time held did not pass for the game
+    pace_.heldFor = -1;
+    RestartPace();  // the time held did not pass for the game
     pacedFrom_ = -1;
-  }
-
-  // Sleeps until `until` (the browser's clock, in ms), taking the keyboard's
-  // events as they come.
-  void SleepUntil(double until) {
-    for (;;) {
-      PumpEvents();
-      const double now = emscripten_get_now();
-      TypeRepeats(now);
-      if (now >= until) return;
-      Sleep(std::min(until, NextRepeat()));
-    }
-  }
-
-  // Hands the page back to the browser until `until` or the next event.
-  void Sleep(double until) {
-    const double ms = std::min(until - emscripten_get_now(), kLongestSleepMs);
-    hop_web_wait(std::max(0.0, ms));
   }
 
   // --- The picture -----------------------------------------------------------
 
-  bool BlinkVisible(double t) const { return static_cast<std::int64_t>((t - start_) / kBlinkPhaseMs) % 2 == 0; }
-  bool BlinkMatters() const {
-    if (Vga().open) return false;
-    if (Console().lineInput) return true;
-    return std::any_of(Console().cells.begin(), Console().cells.end(), [](const Cell& c) { return c.attr & 0x80; });
-  }
-  double NextBlinkChange(double now) const {
-    if (!BlinkMatters()) return kNever;
-    return start_ + (std::floor((now - start_) / kBlinkPhaseMs) + 1) * kBlinkPhaseMs;
-  }
-  void PresentIfBlinkChanged(double now) {
-    if (BlinkVisible(now) != presentedBlink_ && BlinkMatters()) Present();
-  }
-  bool HalfDrawn() const { return Vga().open && frameBegun_; }
-
-  void Present() {
+  void ShowScreen(bool blinkVisible, bool cursorVisible) override {
     const double began = emscripten_get_now();
-    presentedAt_ = RetraceCount();
-    presentedBlink_ = BlinkVisible(emscripten_get_now());
-    const bool cursor = Console().lineInput && !Vga().open && presentedBlink_;
-    const RenderedImage& img = Rendered(presentedBlink_, cursor);
+    const RenderedImage& img = Rendered(blinkVisible, cursorVisible);
     // Into RGBA, noting the rectangle that changed since the last picture:
     // only that is drawn again (the cursor's blink is one cell).
     const std::size_t dots = static_cast<std::size_t>(img.width) * img.height;
@@ -284,8 +172,8 @@ class WebHost final : public Host {
     height_ = img.height;
     if (right >= 0)
       hop_web_present(rgba_.data(), img.width, img.height, left, top, right - left + 1, bottom - top + 1);
-    ++gPace.presents;
-    gPace.presentMs += emscripten_get_now() - began;
+    ++pace_.presents;
+    pace_.presentMs += emscripten_get_now() - began;
   }
 
   // The emulated screen rendered. While the text screen stays as it is, its
@@ -312,7 +200,7 @@ class WebHost final : public Host {
 
   // Events from the page, one per line of fields split by 0x1F: "down",
   // code, key, modifiers (s c a m), repeat (0/1); "up", code; "blur".
-  void PumpEvents() {
+  void PumpEvents() override {
     char buffer[256];
     while (hop_web_next_event(buffer, sizeof buffer)) {
       std::vector<std::string_view> f;
@@ -326,9 +214,9 @@ class WebHost final : public Host {
       if (f[0] == "down" && f.size() >= 5) {
         KeyDown(f[1], f[2], f[3], f[4] == "1");
       } else if (f[0] == "up" && f.size() >= 2) {
-        if (held_ && held_->code == f[1]) held_.reset();
+        Repeat().Release(Source(f[1]));
       } else if (f[0] == "blur") {
-        held_.reset();  // its key-up goes elsewhere
+        Repeat().LetGo();  // its key-up goes elsewhere
       } else if (f[0] == "upload" && f.size() >= 2) {
         Upload(std::string(f[1]));
       }
@@ -341,14 +229,20 @@ class WebHost final : public Host {
                             mods.find('a') != std::string_view::npos, mods.find('m') != std::string_view::npos};
     const WebKey k = TranslateWebKey(code, key, m);
     if (k.kind == WebKey::Kind::Break) {
-      held_.reset();
-      TypeBreak();
+      Repeat().LetGo();
+      ScriptKey breakKey;
+      breakKey.isBreak = true;
+      LiveKey(breakKey);
       return;
     }
     if (k.kind != WebKey::Kind::Key) return;
-    held_ = HeldKey{std::string(code), k.key, emscripten_get_now() + repeatDelayMs_};
-    Deliver(k.key);
+    Repeat().Press(Source(code), Clock::now());
+    Repeat().AlsoTypes(k.key);
+    LiveKey(ScriptKey{k.key});
   }
+
+  // A key's place on the keyboard as the repeat tells keys apart.
+  static std::uint64_t Source(std::string_view code) { return std::hash<std::string_view>{}(code); }
 
   // A save file the player uploaded (a file of the page's memory): taken
   // only while the main menu waits, and only when the game can read it;
@@ -375,38 +269,11 @@ class WebHost final : public Host {
     TypeKey(Key{kKeyEnter, 0});
   }
 
-  void Deliver(Key key) {
-    if (Console().keys.size() >= kKeyBufferSize) return;
-    TypeKey(key);
-  }
-
-  void TypeRepeats(double now) {
-    if (!held_) return;
-    while (held_->nextRepeat <= now) {
-      Deliver(held_->key);
-      held_->nextRepeat += repeatIntervalMs_;
-    }
-  }
-  double NextRepeat() const { return held_ ? held_->nextRepeat : kNever; }
-
-  struct HeldKey {
-    std::string code;
-    Key key;
-    double nextRepeat;
-  };
-
   WebGame game_;
-  KeyScriptPlayer player_;
-  double start_;  // the browser's time of retrace 0 (moved on by a hold)
-  std::int64_t ticks_ = 0;
-  std::int64_t presentedAt_ = -1;
-  bool presentedBlink_ = true;
-  bool frameBegun_ = false;
+  WebPace pace_;
+  std::int64_t holdAt_ = INT64_MAX;
   std::int64_t pacedFrom_ = -1;
   double pacedAt_ = 0;
-  std::optional<HeldKey> held_;
-  double repeatDelayMs_ = 500;
-  double repeatIntervalMs_ = 1000 / 10.9;
   RenderedImage rendered_[4];
   bool renderedText_ = false;
   decltype(TextConsole::cells) renderedCells_{};
@@ -417,10 +284,8 @@ class WebHost final : public Host {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWebHost(KeyScript script, WebGame game) {
-  return std::make_unique<WebHost>(std::move(script), std::move(game));
+std::unique_ptr<WebHost> MakeWebHost(KeyScript script, WebGame game) {
+  return std::make_unique<PageHost>(std::move(script), std::move(game));
 }
-
-const WebPace& WebHostPace() { return gPace; }
 
 }  // namespace hop

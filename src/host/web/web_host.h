@@ -4,21 +4,17 @@
 // - Blocking: the game's waits (a key, the retrace, a pause) sleep through
 //   Asyncify, handing the page back to the browser, and wake early when a
 //   keyboard event arrives. Nothing spins.
-// - The clock: the game's retraces are counted as in the headless host (a
-//   wait moves the clock to the retrace it waits for) and paced by the
-//   browser's clock at 70 a second, whatever the display's own rate. Only a
-//   lag of more than a second (a tab in the background) is skipped, as the
-//   window skips missed retraces; shorter hitches are made up, so a key
-//   script plays in the browser as it plays headless.
+// - The clock, the picture's timing, the keys' timing and repeat: the host
+//   core's (app/host_core.h), as in the window; the game runs on the game's
+//   clock all along, paced by the browser's clock at 70 retraces a second,
+//   whatever the display's own rate, so a key script plays in the browser
+//   as it plays headless.
 // - Saves: whenever the game blocks for a key with the top ten, the hill
 //   records or the settings changed, and as the page is left.
 // - The picture: the emulated screen is rendered here (the same renderer
 //   as the window's and the snapshots') and drawn on the page's canvas.
-//   It is shown when the game blocks, when the blink phase changes and when
-//   a graphics frame begins, whole.
 // - The keyboard: KeyboardEvents translated by TranslateWebKey; the
-//   browser's own repeat is ignored and a held key repeats at the rate the
-//   game set, as the PC's keyboard does. The buffer holds 15 keys.
+//   browser's own repeat is ignored: the emulated keyboard repeats.
 // - The speaker: a WebAudio square wave (the page starts its audio on the
 //   first key press, as browsers require).
 #include <functional>
@@ -27,8 +23,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/host_core.h"
 #include "app/key_script.h"
-#include "pc/host.h"
 
 namespace hop {
 
@@ -43,12 +39,10 @@ struct WebGame {
   std::function<std::optional<std::string>(const std::string& bytes)> upload;
 };
 
-std::unique_ptr<Host> MakeWebHost(KeyScript script, WebGame game);
-
 // Statistics of the pace for the page's test hook: graphics frames served,
-// the retraces they took, retraces skipped by a long lag, and the real time
-// they took in milliseconds; the time from the page's start to the first
-// main menu shown.
+// the retraces they took, retraces lost to lags longer than a retrace, and
+// the real time they took in milliseconds; the time from the page's start
+// to the first main menu shown.
 struct WebPace {
   long long frames = 0, retraces = 0, skipped = 0;
   long long keyWaits = 0;  // times the game blocked for a key
@@ -61,16 +55,25 @@ struct WebPace {
   double frameMs = 0;
   double firstMenuMs = -1;
 };
-const WebPace& WebHostPace();
+
+class WebHost : public HostCore {
+ public:
+  virtual WebPace Pace() const = 0;
+  // For the browser test: the clock stops before it passes `retrace` (the
+  // game blocks wanting retrace + 1) until the hold moves on; a negative
+  // number lets it run.
+  virtual void HoldClockAt(std::int64_t retrace) = 0;
+
+ protected:
+  using HostCore::HostCore;
+};
+
+std::unique_ptr<WebHost> MakeWebHost(KeyScript script, WebGame game);
 
 // Writes a file of the game directory whole (a new file renamed over the
 // old one) and has the page store the folder; false when it cannot.
 bool WriteGameFile(std::string_view name, const std::string& bytes);
 // Has the page store the game folder in the browser's database.
 void SyncGameFolder();
-// For the browser test: the clock stops before it passes `retrace` (the game
-// blocks wanting retrace + 1) until the hold moves on; a negative number lets
-// it run.
-void HoldClockAt(std::int64_t retrace);
 
 }  // namespace hop

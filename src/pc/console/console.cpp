@@ -297,6 +297,11 @@ int ScreenCursorRow() {
   return w.top + std::clamp(gConsole.y, 1, w.Height()) - 1;
 }
 
+bool PressKey(Key key) {
+  if (gConsole.keys.size() >= kKeyBufferSize) return false;
+  TypeKey(key);
+  return true;
+}
 void TypeKey(Key key) { gConsole.keys.push_back(key); }
 void TypeBreak() { gConsole.breakPending = true; }
 

@@ -4,6 +4,7 @@
 // 437) and an attribute byte per cell. While the graphics screen is open,
 // console writes draw 8×8 characters into the picture instead (GraphicsText).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -142,7 +143,18 @@ void Pause(int ms);
 int ScreenCursorColumn();
 int ScreenCursorRow();
 
-// For the hosts: a key typed on the keyboard, Ctrl-Break.
+// The keyboard's buffer holds 15 keys: a key pressed while it is full is
+// lost, as the BIOS loses it (with a beep the game never hears).
+constexpr std::size_t kKeyBufferSize = 15;
+// The keyboard's repeat as the game sets it at start-up (rate 21, delay 2):
+// half a second before a held key repeats, then 10.9 characters a second.
+constexpr int kKeyRepeatDelayMs = 500;
+constexpr double kKeyRepeatPerSecond = 10.9;
+
+// For the hosts: a key pressed on the keyboard (false when the buffer was
+// full and it was lost); a key typed by a script, which the buffer always
+// takes; Ctrl-Break.
+bool PressKey(Key key);
 void TypeKey(Key key);
 void TypeBreak();
 
