@@ -81,6 +81,9 @@ int Run(int argc, char** argv) {
     std::fputs(VersionText().c_str(), stdout);
     return 0;
   }
+  const LanguageChoice language = ChooseLanguage(o, std::getenv("HOPLAUS_LANG"));
+  if (language.error) return Fail(*language.error, 2);
+  SetLanguage(language.language);
 
   // The game directory.
   std::filesystem::path gameDir = ".";

@@ -17,6 +17,7 @@
 #include "app/game_dir.h"
 #include "app/options.h"
 #include "app/run_program.h"
+#include "app/strip_keys.h"
 #include "core/files.h"
 #include "core/random.h"
 #include "core/trace.h"
@@ -24,6 +25,7 @@
 #include "pc/console/screen_text.h"
 #include "pc/exit.h"
 #include "pc/host.h"
+#include "pc/input_context.h"
 #include "shell/main_menu.h"
 #include "shell/program_state.h"
 #include "shell/save_file.h"
@@ -128,6 +130,21 @@ EMSCRIPTEN_KEEPALIVE void hop_web_hold(double retrace) {
   if (gHost) gHost->HoldClockAt(static_cast<std::int64_t>(retrace));
 }
 
+// The key strip of the page: the keys of the screen the game waits in, in
+// the game's language, as JSON (app/strip_keys.h); the serial grows
+// whenever they change, so the page asks again only then.
+EMSCRIPTEN_KEEPALIVE const char* hop_web_input_context() {
+  static std::string json;
+  json = hop::InputContextJson();
+  return json.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int hop_web_context_serial() { return static_cast<int>(hop::InputContextSerial()); }
+// A key of the strip pressed (down 1) or let go (0): types the key as the
+// keyboard's key does, repeating while held.
+EMSCRIPTEN_KEEPALIVE void hop_web_press(const char* token, int down) {
+  if (token) hop::PressStripKey(token, down != 0);
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -136,6 +153,8 @@ int main(int argc, char** argv) {
   const OptionsParse parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.error) return Fail(*parsed.error, 2);
   const Options& o = parsed.options;
+  // The page passes the player's choice of language as --lang.
+  SetLanguage(ChooseLanguage(o, nullptr).language);
 
   if (!hop_web_mount_saves())
     std::fprintf(stderr, "hoplaus: the browser keeps no saves here; the top ten lasts this visit only\n");

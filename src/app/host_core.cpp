@@ -1,8 +1,10 @@
 #include "app/host_core.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
+#include "app/strip_keys.h"
 #include "pc/exit.h"
 #include "pc/vga/vga.h"
 
@@ -239,6 +241,20 @@ void HostCore::Present() {
 
 void HostCore::LiveKey(const ScriptKey& key) {
   if (!scripting_ || key.isBreak || key.isClose) pending_.push_back(key);
+}
+
+void HostCore::StripKey(std::string_view token, bool down) {
+  // The strip's keys repeat apart from the keyboard's places.
+  const std::uint64_t source = std::hash<std::string_view>{}(token) ^ 0x5354524950ULL;
+  if (!down) {
+    repeat_.Release(source);
+    return;
+  }
+  const std::optional<Key> key = StripKeyOf(token);
+  if (!key) return;
+  repeat_.Press(source, Clock::now());
+  repeat_.AlsoTypes(*key);
+  LiveKey(ScriptKey{*key});
 }
 
 void HostCore::TypeRepeats(Clock::time_point now) {

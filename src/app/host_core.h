@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string_view>
 
 #include "app/game_clock.h"
 #include "app/key_repeat.h"
@@ -90,6 +91,9 @@ class HostCore : public Host {
 
   // A key a person typed (or Ctrl-Break, or the window's close).
   void LiveKey(const ScriptKey& key);
+  // A key of the strip (a key-script token, app/strip_keys.h) pressed (down)
+  // or let go: typed and repeated as the keyboard's own key.
+  void StripKey(std::string_view token, bool down);
   KeyRepeat& Repeat() { return repeat_; }
   // The picture is gone (the window closed): nothing is shown or waited for
   // in real time any more, and a key wait ends the program as closing did.

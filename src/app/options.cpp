@@ -42,7 +42,7 @@ std::string UsageText() {
   return "usage: hoplaus [--dir DIR] [--headless] [--keys SCRIPT | --keys-file FILE]\n"
          "               [--seed N] [--rng-constant V] [--dump-dir DIR] [--trace FILE]\n"
          "               [--record FILE | --replay FILE | --verify FILE]\n"
-         "               [--fullscreen] [--scale N]\n"
+         "               [--fullscreen] [--scale N] [--lang en|fi]\n"
          "\n"
          "  --dir DIR          the game directory (topten.ski, sini.txt, screen00.pcx ...);\n"
          "                     default: $XDG_DATA_HOME/pemmari-hoplaus or ~/.local/share/pemmari-hoplaus\n"
@@ -60,6 +60,8 @@ std::string UsageText() {
          "  --fullscreen       the window: start in full screen (Alt+Enter switches)\n"
          "  --scale N          the window: enlarge by whole pixels, N times (1-16), black borders;\n"
          "                     default: fill the window, sharp\n"
+         "  --lang en|fi       the game's texts in English or Finnish (default: HOPLAUS_LANG,\n"
+         "                     else Finnish); the keys stay the same\n"
          "  -h, --help         print this and exit\n"
          "  -v, --version      print the version and exit\n"
          "\n"
@@ -77,6 +79,19 @@ std::string UsageText() {
 }
 
 std::string VersionText() { return "Pemmari Hoplaus 1.5\n"; }
+
+LanguageChoice ChooseLanguage(const Options& options, const char* env) {
+  LanguageChoice c;
+  if (options.lang) {
+    c.language = *options.lang;
+  } else if (env && *env) {
+    if (const auto chosen = LanguageFromCode(env))
+      c.language = *chosen;
+    else
+      c.error = OneLine(std::string("HOPLAUS_LANG needs en or fi, not \"") + env + "\"");
+  }
+  return c;
+}
 
 OptionsParse ParseOptions(const std::vector<std::string>& args) {
   OptionsParse r;
@@ -102,7 +117,7 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
     static const std::set<std::string> kFlags = {"--headless", "--help", "--version", "--fullscreen"};
     static const std::set<std::string> kWithValue = {"--dir",      "--keys",         "--keys-file", "--seed",
                                                      "--dump-dir", "--rng-constant", "--trace",     "--scale",
-                                                     "--record",   "--replay",       "--verify"};
+                                                     "--record",   "--replay",       "--verify",    "--lang"};
     if (kFlags.count(name)) {
       if (value) return fail("option " + name + " takes no argument");
     } else if (kWithValue.count(name)) {
@@ -143,6 +158,9 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
     } else if (name == "--rng-constant") {
       o.rngConstant = ParseUnsigned<std::uint32_t>(*value);
       if (!o.rngConstant) return fail("--rng-constant needs an unsigned integer, not \"" + *value + "\"");
+    } else if (name == "--lang") {
+      o.lang = LanguageFromCode(*value);
+      if (!o.lang) return fail("--lang needs en or fi, not \"" + *value + "\"");
     } else if (name == "--scale") {
       const auto n = ParseUnsigned<int>(*value);
       if (!n || *n < 1 || *n > 16)

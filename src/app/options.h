@@ -8,6 +8,7 @@
 
 #include "app/key_script.h"
 #include "app/replay.h"
+#include "pc/input_context.h"
 
 namespace hop {
 
@@ -27,6 +28,8 @@ struct Options {
   // The window: start in full screen; whole-pixel scaling by this number.
   bool fullscreen = false;
   std::optional<int> scale;
+  // --lang en|fi: the language of the game's texts.
+  std::optional<Language> lang;
   bool help = false;
   bool version = false;
 };
@@ -40,6 +43,15 @@ struct OptionsParse {
 // args: the arguments after the program name. --keys-file is read here, so
 // that a malformed script is found before the game starts.
 OptionsParse ParseOptions(const std::vector<std::string>& args);
+
+// The language the game speaks: --lang, else HOPLAUS_LANG (`env`, null when
+// unset), else Finnish whatever the locale says. A problem when the
+// variable names no language of the game.
+struct LanguageChoice {
+  Language language = Language::Finnish;
+  std::optional<std::string> error;
+};
+LanguageChoice ChooseLanguage(const Options& options, const char* env);
 
 std::string UsageText();
 std::string VersionText();

@@ -11,6 +11,8 @@ std::FILE* gTrace = nullptr;
 bool gTraceFailed = false;  // a write did not reach the file
 TraceListener gListener;
 
+}  // namespace
+
 void AppendJsonString(std::string& out, std::string_view utf8) {
   out.push_back('"');
   for (unsigned char ch : utf8) {
@@ -32,7 +34,6 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
   }
   out.push_back('"');
 }
-}  // namespace
 
 bool OpenTrace(const std::filesystem::path& file) {
   CloseTrace();

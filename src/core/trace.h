@@ -12,6 +12,9 @@
 
 namespace hop {
 
+// Appends `utf8` as a JSON string, in quotes, escaped.
+void AppendJsonString(std::string& out, std::string_view utf8);
+
 bool OpenTrace(const std::filesystem::path& file);
 // Closes the trace; false when a line of it could not be written.
 bool CloseTrace();

@@ -9,6 +9,7 @@
 #include "game/cup_state.h"
 #include "game/game_data.h"
 #include "pc/console/console.h"
+#include "game/input_contexts.h"
 
 namespace hop {
 
@@ -26,6 +27,7 @@ std::uint8_t AskWhetherToQuit() {
   SetTextColour(Colour::White);
   SetBackColour(Colour::Cyan);
   WriteText(kQuitPrompt);
+  EnterContext(Ctx::QuitPrompt);
   const std::string answer = ReadLine(255);
   return (answer == "k" || answer == "K") ? kKeyEsc : '0';
 }

@@ -2,6 +2,8 @@
 // The PemmariCup season and the jump it plays for each player.
 #include <cstdint>
 
+#include "game/language.h"
+
 namespace hop {
 
 // Plays one player's jump and, in rounds 1 and 2 of the cup, adds its score
@@ -14,6 +16,6 @@ using JumpDriver = std::uint8_t (*)(std::uint8_t player);
 std::uint8_t RunCup(JumpDriver jump);
 
 // The question after Esc on the standings.
-inline constexpr const char* kQuitPrompt = "Joko riitti PemmariCup? (k/e): ";
+inline constexpr Words kQuitPrompt = Say("Joko riitti PemmariCup? (k/e): ", "Quit the PemmariCup? (k/e): ");
 
 }  // namespace hop

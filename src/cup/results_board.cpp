@@ -12,6 +12,8 @@
 #include "game/helpers.h"
 #include "game/panels.h"
 #include "pc/console/console.h"
+#include "game/input_contexts.h"
+#include "game/language.h"
 
 namespace hop {
 
@@ -36,9 +38,9 @@ std::uint8_t ShowResultsBoard() {
 
   OpenPanel(kWholeScreen);
   SetTextColour(Colour::White);
-  WriteText("             --- TULOSTAULU --- Osakilpailu ");
+  WriteText(Say("             --- TULOSTAULU --- Osakilpailu ", "                --- RESULTS BOARD --- Event "));
   WriteText(c);
-  WriteText(" Kierros ");
+  WriteText(Say(" Kierros ", "   Round "));
   WriteText(static_cast<int>(RoundNumber));
   WriteLine();
   WriteLine(std::string(80, '-'));
@@ -61,6 +63,7 @@ std::uint8_t ShowResultsBoard() {
       .Add("scores", scores)
       .Write();
 
+  EnterContext(Ctx::ResultsBoard);
   const std::uint8_t key = WaitForClosingKey(kBoardClosing);
   SetTextColour(Colour::LightGrey);
   return key;

@@ -13,6 +13,8 @@
 #include "game/helpers.h"
 #include "game/panels.h"
 #include "pc/console/console.h"
+#include "game/input_contexts.h"
+#include "game/language.h"
 
 namespace hop {
 
@@ -74,16 +76,17 @@ std::uint8_t ShowStandings() {
   }
 
   OpenPanel(kStandings);
-  WriteText("              --- PEMMARICUPIN TILANNE ");
+  WriteText(Say("              --- PEMMARICUPIN TILANNE ", "            --- PEMMARICUP AFTER EVENT "));
   WriteText(c);
-  WriteLine(":n osakilpailun jälkeen ---"_cp);
+  WriteLine(Say(":n osakilpailun jälkeen ---"_cp, " ---"));
   WriteLine(std::string(80, '*'));
   WriteStandingsList(Colour::LightGrey);
 
   MoveCursor(1, 25);
   SetBackColour(Colour::LightGrey);
   SetTextColour(Colour::Red);
-  WriteText("ESC - lopettaa, T - MCtilastot ");
+  WriteText(Say("ESC - lopettaa, T - MCtilastot ", "ESC - quit, T - cup statistics"));
+  EnterContext(Ctx::Standings);
   std::uint8_t key = WaitForClosingKey(kBoardClosing);
   if (key == 't' || key == 'T') key = ShowCupStatistics();
   SetTextColour(Colour::LightGrey);
@@ -92,11 +95,13 @@ std::uint8_t ShowStandings() {
 
 std::uint8_t ShowFinalStandings() {
   OpenPanel(kFinalStandings);
-  WriteLine("                       --- PEMMARICUPIN LOPPUTILANNE ---");
+  WriteLine(Say("                       --- PEMMARICUPIN LOPPUTILANNE ---",
+                "                      --- PEMMARICUP FINAL STANDINGS ---"));
   WriteLine(std::string(80, '*'));
   // No reset of ranks here: a player without cup points keeps the place of
   // the last results board.
   WriteStandingsList(Colour::Yellow);
+  EnterContext(Ctx::FinalStandings);
   WaitForClosingKey(kBoardClosing);
   SetTextColour(Colour::LightGrey);
   const std::uint8_t key = ShowCupStatistics();
@@ -110,11 +115,12 @@ std::uint8_t ShowCupStatistics() {
   const int played = IsCupCompetition(c) ? c : (c > kCupCompetitions ? kCupCompetitions : 0);
 
   OpenPanel(kCupStatistics);
-  WriteLine("                        --- PEMMARICUP TILASTOT ---");
+  WriteLine(Say("                        --- PEMMARICUP TILASTOT ---",
+                "                      --- PEMMARICUP STATISTICS ---"));
   WriteLine(std::string(80, '*'));
   MoveCursor(1, 3);
-  WriteText("Osakilp.");
-  for (int p = 1; p <= n; ++p) WriteText("      Sij.Pis. PC");
+  WriteText(Say("Osakilp.", "Event"));
+  for (int p = 1; p <= n; ++p) WriteText(Say("      Sij.Pis. PC", "      Pos.Pts. CP"));
 
   // Player p's block: place at column 15 + 17(p − 1), points at 19 + …, cup place at 24 + ….
   auto column = [](int p, int offset) { return offset + 17 * (p - 1); };
@@ -151,7 +157,7 @@ std::uint8_t ShowCupStatistics() {
   MoveCursor(1, played + 5);
   WriteLine(std::string(80, '-'));
   MoveCursor(1, played + 6);
-  WriteText("Yhteensä:    "_cp);
+  WriteText(Say("Yhteensä:    "_cp, "Total:"));
   for (int p = 1; p <= n; ++p) {
     SetTextColour(PlayerRank[p] == 1 ? Colour::BlinkingWhite : Colour::White);
     MoveCursor(column(p, 19), played + 6);
@@ -161,6 +167,7 @@ std::uint8_t ShowCupStatistics() {
     WriteLine(".");
   }
 
+  EnterContext(Ctx::Statistics);
   return WaitForClosingKey(kStatisticsClosing);
 }
 

@@ -7,6 +7,8 @@
 #include "game/helpers.h"
 #include "game/panels.h"
 #include "pc/console/console.h"
+#include "game/input_contexts.h"
+#include "game/language.h"
 
 namespace hop {
 
@@ -46,6 +48,7 @@ std::uint8_t ShowTopTen(int player) {
   SetTextColour(Colour::BlinkingWhite);
   WriteLine("             Hallelujah! ");
 
+  EnterContext(Ctx::TopTen);
   const std::uint8_t key = WaitForClosingKey(kTopTenClosing);
   OpenPanel(kWholeScreen);
   return key;
@@ -53,10 +56,10 @@ std::uint8_t ShowTopTen(int player) {
 
 void WriteTopTenTable(const TopTenEntry* highlight) {
   MoveCursor(1, 2);
-  WriteLine("  Kymmenen kauneinta - Pemmari TopTen");
+  WriteLine(Say("  Kymmenen kauneinta - Pemmari TopTen", "  The ten finest - Pemmari TopTen"));
   SetTextColour(Colour::Yellow);
   MoveCursor(1, 4);
-  WriteText("     Nimi              Sija    Tulos");
+  WriteText(Say("     Nimi              Sija    Tulos", "     Name              Place   Score"));
   MoveCursor(1, 5);
   WriteText("  ----------------------------------");
   for (int i = 1; i <= kTopTenEntries; ++i) {

@@ -12,6 +12,8 @@
 #include "pc/console/console.h"
 #include "pc/exit.h"
 #include "pc/graphics.h"
+#include "game/input_contexts.h"
+#include "game/language.h"
 
 namespace hop {
 
@@ -64,7 +66,9 @@ void LoadSineFile() {
   const FileRead file = ReadRegularFile(path, 64 * 1024, /*cutAtLimit=*/true);
   if (file.result == FileRead::Result::Missing) {
     CloseGraphics();
-    WriteLine("Error #324Y: Missäs se SINI.TXT on? No, antaa kuulua, perkele!"_cp);
+    EnterContext(Ctx::ErrorScreen);
+    WriteLine(SayLine("Error #324Y: Missäs se SINI.TXT on? No, antaa kuulua, perkele!"_cp,
+                      "Error #324Y: So where is SINI.TXT? Well, speak up, damn it!"));
     ExitProgram(0, ExitKind::Error);
   }
   if (file.result != FileRead::Result::Ok)

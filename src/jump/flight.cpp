@@ -13,6 +13,8 @@
 #include "jump/jumper.h"
 #include "pc/console/console.h"
 #include "pc/vga/vga.h"
+#include "game/language.h"
+#include "game/input_contexts.h"
 
 namespace hop {
 
@@ -162,16 +164,17 @@ void JudgeLanding() {
 
   Jump.Fallen = true;
   MoveCursor(1, 20);
-  WriteText("Alastulo, hei!");
+  WriteText(Say("Alastulo, hei!", "Landing, hey!"));
   if (posture) {
     // He had it, and then lost it: the second text covers the first.
     MoveCursor(1, 20);
-    WriteText("Ja kaatuu...  ");
+    WriteText(Say("Ja kaatuu...  ", "And falls...  "));
   }
 }
 
 void RunOutRun() {
   const double step = Jump.SpeedFactor * Jump.TimeStep;
+  EnterContext(Ctx::OutRun);
   int k = 0;
   for (;;) {
     WaitRetrace();

@@ -9,6 +9,7 @@
 #include "pc/console/console.h"
 #include "pc/primitives.h"
 #include "pc/vga/vga.h"
+#include "game/input_contexts.h"
 
 namespace hop {
 
@@ -81,6 +82,7 @@ bool RunFrame() {
     Jump.PosY -= Jump.RiseSpeed * Jump.TimeStep;
   }
 
+  EnterContext(Jump.PosX > 0 ? Ctx::Flight : Ctx::InRun);
   if (KeyWaiting()) {
     Jump.LastKey = TakeKey();
     ActOnKey(Jump.LastKey);

@@ -20,6 +20,8 @@
 #include "pc/console/console.h"
 #include "pc/graphics.h"
 #include "pc/primitives.h"
+#include "game/input_contexts.h"
+#include "game/language.h"
 
 namespace hop {
 
@@ -37,28 +39,29 @@ void WriteAt(int column, int row, std::string_view text) {
   MoveCursor(column, row);
   WriteText(text);
 }
+void WriteAt(int column, int row, const Words& words) { WriteAt(column, row, Local(words)); }
 
 void WriteLabels(int jumper, bool hasScoreEntry) {
   SetTextColour(Colour::White);
   MoveCursor(1, 18);
   WriteLine(Roster.at(static_cast<std::size_t>(jumper)));
   if (RoundNumber == 2 && !PracticeMode && hasScoreEntry) {
-    WriteAt(1, 19, "Kier.1: ");
+    WriteAt(1, 19, Say("Kier.1: ", "Rnd 1: "));
     WriteLine(FormatTenths(CompetitionScores[static_cast<std::size_t>(jumper)]));
   }
   SetTextColour(Colour::LightGrey);
   if (RoundNumber == kTrialRound) {
-    WriteAt(1, 22, "Koekierros");
+    WriteAt(1, 22, Say("Koekierros", "Trial"));
     WriteLine();
   } else {
-    WriteAt(1, 22, "Kierros: ");
+    WriteAt(1, 22, Say("Kierros: ", "Round: "));
     WriteLine(RoundNumber);
   }
   if (PracticeMode) {
-    WriteAt(1, 23, "  Paras: ");
+    WriteAt(1, 23, Say("  Paras: ", "   Best: "));
     WriteText(FormatTenths(PracticeBest));
   } else {
-    WriteAt(1, 23, "Osakilpailu: ");
+    WriteAt(1, 23, Say("Osakilpailu: ", "Event: "));
     WriteText(CompetitionNumber);
   }
 }
@@ -69,9 +72,10 @@ void WriteLabels(int jumper, bool hasScoreEntry) {
 void StartPrompt() {
   MoveCursor(Jump.StartTextX / 8 + 1, Jump.StartTextY / 8 + 1);
   SetTextColour(Colour::White);
-  WriteText("Liikkeelle...");
+  WriteText(Say("Liikkeelle...", "Off you go..."));
   SetTextColour(Colour::LightGrey);
   FlushKeys();
+  EnterContext(Ctx::StartPrompt);
   do {
     Jump.LastKey = TakeKey();
   } while (Jump.LastKey == kTakeoffKey);  // the take-off key does not start the in-run
@@ -94,9 +98,9 @@ bool KeepHillRecord(int jumper) {
   Hill& hill = HillTable.at(static_cast<std::size_t>(HillIndex));
   if (Jump.Fallen || PracticeMode || Jump.JumpDistance <= hill.RecordDistance) return false;
   SetTextColour(Colour::White);
-  WriteAt(29, 13, "UUSI ME !!!");
+  WriteAt(29, 13, Say("UUSI ME !!!", "HILL RECORD"));
   SetTextColour(Colour::LightGrey);
-  WriteAt(30, 15, "Vanha: ");
+  WriteAt(30, 15, Say("Vanha: ", "Old: "));
   WriteText(hill.RecordDistance);
   hill.RecordDistance = Jump.JumpDistance;
   hill.RecordHolder = Roster.at(static_cast<std::size_t>(jumper));
@@ -202,7 +206,7 @@ std::uint8_t MakeJump(std::uint8_t player) {
   MeasureDistance();
   ScanSlope();
   DrawResultPanel();
-  WriteAt(22, 5, "Hypyn pituus: ");
+  WriteAt(22, 5, Say("Hypyn pituus: ", "Distance: "));
   WriteLine(Jump.JumpDistance);
   JudgeLanding();
   const bool record = KeepHillRecord(jumper);
@@ -213,7 +217,7 @@ std::uint8_t MakeJump(std::uint8_t player) {
     for (int i = 1; i <= 5; ++i)
       WriteAt(6 * i + 5, 3, FormatTenths(Jump.StyleMarks[static_cast<std::size_t>(i)]));
     total = cancelled ? 0 : JumpTotal();
-    WriteAt(29, 7, "Kok: ");
+    WriteAt(29, 7, Say("Kok: ", "Tot: "));
     WriteLine(FormatTenths(*total));
     if (*total > PracticeBest) PracticeBest = static_cast<std::int16_t>(*total);
     if (!PracticeMode && hasScoreEntry)
@@ -224,7 +228,8 @@ std::uint8_t MakeJump(std::uint8_t player) {
   if (!cancelled) RunOutRun();
 
   SetTextColour(Colour::White);
-  WriteAt(1, 24, "Paina jotain...");
+  WriteAt(1, 24, Say("Paina jotain...", "Press a key..."));
+  EnterContext(PracticeMode ? Ctx::AfterPracticeJump : Ctx::AfterCupJump);
   TraceJump(player, jumper, cancelled, total, record, frames);
   const std::uint8_t key = TakeKey();
   SetTextColour(Colour::LightGrey);

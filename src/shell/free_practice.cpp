@@ -9,6 +9,8 @@
 #include "jump/jump.h"
 #include "pc/console/console.h"
 #include "shell/screens.h"
+#include "game/input_contexts.h"
+#include "game/language.h"
 
 namespace hop {
 
@@ -49,15 +51,16 @@ std::uint8_t SelectPracticeHills() {
   OpenPanel(kPracticeGround);
   OpenPanel(kPracticeHills);
   MoveCursor(1, 2);
-  WriteLine("               VAPAA HARJOITUS");
+  WriteLine(Say("               VAPAA HARJOITUS", "               FREE PRACTICE"));
   WriteLine("              ^^^^^^^^^^^^^^^^^");
   SetTextColour(Colour::LightCyan);
-  WriteLine("   (Valitse välilyönnillä, ENTER kun valmis)"_cp);
+  WriteLine(Say("   (Valitse välilyönnillä, ENTER kun valmis)"_cp, "   (Pick hills with SPACE, ENTER when ready)"));
   WriteLine();
 
   for (;;) {
     DrawHillList(cursor);
     MoveCursor(kListColumn + 4, cursor + kListRow);
+    EnterContext(Ctx::PracticeHills);
     const std::uint8_t key = TakeKey();
     switch (key) {
       case kScanDown:

@@ -7,6 +7,9 @@
 #include "game/cup_state.h"
 #include "game/game_data.h"
 #include "game/helpers.h"
+#include "game/input_contexts.h"
+#include "game/jump_state.h"
+#include "game/language.h"
 #include "game/panels.h"
 #include "game/sine_table.h"
 #include "jump/jump.h"
@@ -20,18 +23,18 @@
 
 namespace hop {
 
-const std::array<std::string_view, 11> kFarewellLines = {
-    "Kiitti vitusti, aplodit bändille."_cp,
-    "Kiitti Kiva Tsau."_cp,
-    "Kiitti käynnistä."_cp,
-    "Hyppää ja hymyile, Pemmari Hoplaus."_cp,
-    "Kiitos ja anteeksi, mäki kutsuu taas."_cp,
-    "Telemark tai turpiin, ensi kertaan!"_cp,
-    "Suksi sukkana, kiitos pelistä."_cp,
-    "Lumi ei petä, ennätys odottaa. Hei!"_cp,
-    "Draamaa, jännitystä, vauhtia, elämää, Pemmari Hoplaus."_cp,
-    "Nähdään K-pisteen takana!"_cp,
-    "Hoplaus kiittää ja kumartaa."_cp,
+const std::array<Words, 11> kFarewellLines = {
+    SayLine("Kiitti vitusti, aplodit bändille."_cp, "Thanks a lot, a hand for the band."),
+    SayLine("Kiitti Kiva Tsau."_cp, "Thanks, nice, bye."),
+    SayLine("Kiitti käynnistä."_cp, "Thanks for coming."),
+    SayLine("Hyppää ja hymyile, Pemmari Hoplaus."_cp, "Jump and smile, Pemmari Hoplaus."),
+    SayLine("Kiitos ja anteeksi, mäki kutsuu taas."_cp, "Thanks and sorry, the hill calls again."),
+    SayLine("Telemark tai turpiin, ensi kertaan!"_cp, "Telemark or bust, till next time!"),
+    SayLine("Suksi sukkana, kiitos pelistä."_cp, "Skis like slippers, thanks for the game."),
+    SayLine("Lumi ei petä, ennätys odottaa. Hei!"_cp, "The snow holds, the record waits. Bye!"),
+    SayLine("Draamaa, jännitystä, vauhtia, elämää, Pemmari Hoplaus."_cp, "Drama, thrills, speed, life: Pemmari Hoplaus."),
+    SayLine("Nähdään K-pisteen takana!"_cp, "See you past the K-point!"),
+    SayLine("Hoplaus kiittää ja kumartaa."_cp, "Hoplaus thanks you and bows."),
 };
 
 namespace {
@@ -44,10 +47,13 @@ bool gMenuWaiting = false;
 
 void StartUpSetup() {
   WriteLine();
-  WriteLine("Venaas...");
+  WriteLine(Say("Venaas...", "Hang on.."));
   if (!CurrentHost().SetKeyRepeat(kKeyRepeatDelayMs, kKeyRepeatPerSecond)) {
-    WriteLine("Oho, tää ei nyt oikein toimi. No perkele, ottaisitteko ystävällisesti"_cp);
-    WriteLine("yhteyden tekijään, jotta vika voidaan korjata. Kiitos."_cp);
+    EnterContext(Ctx::ErrorScreen);
+    WriteLine(SayLine("Oho, tää ei nyt oikein toimi. No perkele, ottaisitteko ystävällisesti"_cp,
+                      "Oops, this does not quite work. Damn it, would you kindly get in touch"));
+    WriteLine(SayLine("yhteyden tekijään, jotta vika voidaan korjata. Kiitos."_cp,
+                      "with the author, so that the fault can be fixed. Thank you."));
     ExitProgram(0, ExitKind::Error);
   }
   for (int b = 1; b <= 4; ++b) DefaultPlayerNames[b] = Roster[46 + b];
@@ -64,10 +70,10 @@ void DrawMainMenu() {
   // The players' results of the previous season.
   OpenPanel(kMenuLastSeason);
   MoveCursor(1, 2);
-  WriteText("     Edelliskauden saavutukset: ");
+  WriteText(Say("     Edelliskauden saavutukset: ", "     Last season's results:"));
   SetTextColour(Colour::LightCyan);
   MoveCursor(1, 3);
-  WriteText("     S. Nimi             Pisteet");
+  WriteText(Say("     S. Nimi             Pisteet", "     P. Name             Points"));
   MoveCursor(1, 4);
   WriteText("     ---------------------------");
   for (int p = 1; p <= PlayerCount; ++p) {
@@ -83,7 +89,7 @@ void DrawMainMenu() {
   // The registered players.
   OpenPanel(kMenuPlayers);
   MoveCursor(1, 2);
-  WriteText("  Ilmoitetut hyppääjät:"_cp);
+  WriteText(Say("  Ilmoitetut hyppääjät:"_cp, "  Registered jumpers:"));
   SetTextColour(Colour::LightCyan);
   for (int p = 1; p <= PlayerCount; ++p) {
     MoveCursor(1, p + 2);
@@ -100,16 +106,19 @@ void DrawMainMenu() {
   SetTextColour(Colour::White);
   MoveCursor(1, 2);
   WriteText("    --- PEMMARI HOPLAUS v1.5ß --- "_cp);
-  static constexpr std::string_view kChoices[] = {
-      "       1 - PemmariCup",       "       2 - Vapaa harjoitus", "       3 - Ilmoita pelaajat",
-      "       4 - Asetukset & ME:t", "       5 - Paluu Dos:iin",
+  static constexpr Words kChoices[] = {
+      Say("       1 - PemmariCup", "       1 - PemmariCup"),
+      Say("       2 - Vapaa harjoitus", "       2 - Free practice"),
+      Say("       3 - Ilmoita pelaajat", "       3 - Register players"),
+      Say("       4 - Asetukset & ME:t", "       4 - Setup & records"),
+      Say("       5 - Paluu Dos:iin", "       5 - Back to DOS"),
   };
   for (int i = 0; i < 5; ++i) {
     MoveCursor(1, 6 + i);
     WriteText(kChoices[i]);
   }
   MoveCursor(1, 12);
-  WriteText("       Valintasi: ");
+  WriteText(Say("       Valintasi: ", "       Choice: "));
 }
 
 bool MainMenuWaiting() { return gMenuWaiting; }
@@ -125,6 +134,7 @@ void MainMenu() {
 
   for (;;) {
     DrawMainMenu();
+    EnterContext(Ctx::MainMenu);
     gMenuWaiting = true;
     const std::string line = ReadLine();
     gMenuWaiting = false;

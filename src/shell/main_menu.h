@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/game_data.h"
+#include "game/language.h"
 
 namespace hop {
 
@@ -15,6 +16,6 @@ void DrawMainMenu();
 // True while the main menu waits for the player's choice.
 bool MainMenuWaiting();
 
-extern const std::array<std::string_view, 11> kFarewellLines;
+extern const std::array<Words, 11> kFarewellLines;
 
 }  // namespace hop

@@ -7,6 +7,8 @@
 #include "game/panels.h"
 #include "pc/console/console.h"
 #include "shell/screens.h"
+#include "game/input_contexts.h"
+#include "game/language.h"
 
 namespace hop {
 
@@ -15,11 +17,11 @@ namespace {
 void DrawRecords() {
   OpenPanel(kRecords);
   MoveCursor(1, 2);
-  WriteLine("             MÄKIENNÄTYKSET"_cp);
+  WriteLine(Say("             MÄKIENNÄTYKSET"_cp, "             HILL RECORDS"));
   WriteLine("            ^^^^^^^^^^^^^^^^");
   WriteLine();
   SetTextColour(Colour::LightCyan);
-  WriteLine("   Mäki       Nimi            Pit.(Kr)"_cp);
+  WriteLine(Say("   Mäki       Nimi            Pit.(Kr)"_cp, "   Hill       Name            Dist.(K)"));
   WriteLine("   ------------------------------------");
   for (int h = 0; h < kHills; ++h) {
     const Hill& hill = HillTable[h];
@@ -42,39 +44,39 @@ void DrawRecords() {
 
 void WriteState(bool on) {
   SetTextColour(Colour::White);
-  WriteLine(on ? "Päällä"_cp : std::string_view("Pois"));
+  WriteLine(on ? Say("Päällä"_cp, "On") : Say("Pois", "Off"));
 }
 
 void DrawSettings() {
   OpenPanel(kSettings);
   SetTextColour(Colour::White);
   MoveCursor(1, 2);
-  WriteLine("            ASETUKSET");
+  WriteLine(Say("            ASETUKSET", "            SETTINGS"));
   WriteLine("           -----------");
   WriteLine();
 
   SetTextColour(Colour::White);
   WriteText("   1. ");
   SetTextColour(Colour::LightCyan);
-  WriteLine("Hyppääjän jälkeen jäävä"_cp);
-  WriteText("      vana: ");
+  WriteLine(Say("Hyppääjän jälkeen jäävä"_cp, "The jumper leaves a"));
+  WriteText(Say("      vana: ", "     trail: "));
   WriteState(Settings.Trail);
 
   SetTextColour(Colour::White);
   WriteText("   2. ");
   SetTextColour(Colour::LightCyan);
-  WriteLine("Äänimerkki, jos ponnistus "_cp);
-  WriteText("      on liian ajoissa: ");
+  WriteLine(Say("Äänimerkki, jos ponnistus "_cp, "A beep if the take-off is"));
+  WriteText(Say("      on liian ajoissa: ", "      too early: "));
   WriteState(Settings.EarlyTakeoffBeep);
 
   SetTextColour(Colour::White);
   WriteText("   3. ");
   SetTextColour(Colour::LightCyan);
-  WriteText("Koekierros: ");
+  WriteText(Say("Koekierros: ", "Trial run: "));
   WriteState(Settings.TrialRound);
 
   WriteLine();
-  WriteText("   Valintasi: ");
+  WriteText(Say("   Valintasi: ", "   Choice: "));
 }
 
 }  // namespace
@@ -84,6 +86,7 @@ void RecordsAndSettings() {
   DrawRecords();  // once per visit
   for (;;) {
     DrawSettings();
+    EnterContext(Ctx::Settings);
     switch (ParseMenuNumber(ReadLine())) {
       case 1: Settings.Trail = !Settings.Trail; break;
       case 2: Settings.EarlyTakeoffBeep = !Settings.EarlyTakeoffBeep; break;

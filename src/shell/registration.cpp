@@ -8,6 +8,8 @@
 #include "game/panels.h"
 #include "pc/console/console.h"
 #include "shell/screens.h"
+#include "game/input_contexts.h"
+#include "game/language.h"
 
 namespace hop {
 
@@ -15,8 +17,8 @@ void RegisterPlayers() {
   // Drawn over the main menu's registered-players panel.
   OpenPanel(kMenuPlayers);
   MoveCursor(1, 1);
-  WriteLine("  Ilmoita pelaajat:");
-  WriteLine("  (pelkkä ENTER lopettaa)"_cp);
+  WriteLine(Say("  Ilmoita pelaajat:", "  Register players:"));
+  WriteLine(Say("  (pelkkä ENTER lopettaa)"_cp, "  (ENTER alone finishes)"));
 
   int n = 0;
   for (;;) {
@@ -34,6 +36,7 @@ void RegisterPlayers() {
     WriteText(": ");
     SetBackColour(Colour::Green);
     SetTextColour(Colour::Magenta);
+    EnterContext(Ctx::Registration);
     const std::string name = ReadLine();
 
     // A name too long for the boards, or no first player at all: blank the

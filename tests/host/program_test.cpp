@@ -108,7 +108,8 @@ TEST_F(Program, ChoiceFiveSavesAndSaysFarewellOnABlackScreen) {
   const auto lines = Split(r.Snapshot(static_cast<int>(r.index.size()), "txt"), '\n');
   ASSERT_EQ(lines.size(), 25u);
   bool known = false;
-  for (std::string_view farewell : kFarewellLines) {
+  for (const Words& line : kFarewellLines) {
+    const std::string_view farewell = line.fi;
     std::string expected = Cp437ToUtf8(farewell);
     expected.resize(80 + (expected.size() - farewell.size()), ' ');
     known = known || lines[0] == expected;

@@ -130,7 +130,8 @@ class WindowFeaturesTest : public ::testing::Test {
 };
 
 // F12 saves the screen as the headless snapshot shows it, enlarged by a
-// whole number; the game never sees the key.
+// whole number; the game never sees the key. A notice over the picture says
+// so for two seconds, in the window only, never in the file.
 TEST_F(WindowFeaturesTest, TheScreenshotKeySavesWhatTheSnapshotShowsInWholePixels) {
   if (!Open()) GTEST_SKIP() << "no SDL video driver to open a window with";
   struct Case {
@@ -154,18 +155,34 @@ TEST_F(WindowFeaturesTest, TheScreenshotKeySavesWhatTheSnapshotShowsInWholePixel
     ASSERT_EQ(1u, files.size());
     EXPECT_EQ(".png", files[0].extension());
     EXPECT_TRUE(WholePixels(ReadPng(snapshots / "0001.png"), ReadPng(files[0]), c.factor));
+
+    const RenderedImage withNotice = Shown();
+    host_->Pause(2100);
+    const RenderedImage after = Shown();
+    const int noticeHeight = 12 * std::max(1, after.height / 300);
+    EXPECT_NE(Crop(withNotice, 0, 0, after.width, noticeHeight).rgb, Crop(after, 0, 0, after.width, noticeHeight).rgb);
+    EXPECT_EQ(Crop(withNotice, 0, noticeHeight, after.width, after.height - noticeHeight).rgb,
+              Crop(after, 0, noticeHeight, after.width, after.height - noticeHeight).rgb);
     Vga().open = false;
   }
 }
 
 // --scale 3: a window of 960×600 showing the graphics screen in whole
-// pixels; the text screen, by the largest whole number that fits, in the
-// middle, on black.
+// pixels (and the key strip's band below it until F1 hides it); the text
+// screen, by the largest whole number that fits, in the middle, on black.
 TEST_F(WindowFeaturesTest, AWholePixelScale) {
   if (!Open(WindowOptions{false, 3})) GTEST_SKIP() << "no SDL video driver to open a window with";
   PaintGraphics(true);
   host_->Pause(100);  // long enough to be shown
   RenderedImage shown = Shown();
+  ASSERT_EQ(960, shown.width);
+  ASSERT_EQ(624, shown.height);
+  EXPECT_TRUE(WholePixels(RenderScreen(true, false), Crop(shown, 0, 0, 960, 600), 3));
+  PushKeyDown(SDL_SCANCODE_F1, SDLK_F1);
+  host_->PollKeys();
+  EXPECT_TRUE(Console().keys.empty());
+  host_->Pause(100);
+  shown = Shown();
   ASSERT_EQ(960, shown.width);
   ASSERT_EQ(600, shown.height);
   EXPECT_TRUE(WholePixels(RenderScreen(true, false), shown, 3));
@@ -189,18 +206,22 @@ TEST_F(WindowFeaturesTest, TheWindowRemembersItsSizeAndFullScreen) {
   Close();
   EXPECT_FALSE(std::filesystem::exists(*file));  // nothing changed
 
+  // The key strip, hidden by F1, stays hidden; the size kept is the
+  // picture's, without the strip's band.
   ASSERT_TRUE(Open());
+  PushKeyDown(SDL_SCANCODE_F1, SDLK_F1);
+  host_->PollKeys();
   SDL_SetWindowSize(TheWindow(), 800, 500);
   host_->PollKeys();
   Close();
-  EXPECT_EQ((WindowSettings{800, 500, false}), LoadWindowSettings(file));
+  EXPECT_EQ((WindowSettings{800, 500, false, false}), LoadWindowSettings(file));
 
   ASSERT_TRUE(Open(WindowOptions{true, 0}));
   int w = 0, h = 0;
   SDL_GetWindowSize(TheWindow(), &w, &h);
   EXPECT_TRUE(SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_FULLSCREEN);
   Close();
-  EXPECT_EQ((WindowSettings{800, 500, true}), LoadWindowSettings(file));
+  EXPECT_EQ((WindowSettings{800, 500, true, false}), LoadWindowSettings(file));
   ASSERT_TRUE(Open());
   EXPECT_TRUE(SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_FULLSCREEN);  // started so
   Close();
@@ -346,7 +367,7 @@ TEST(WindowSettingsTest, ReadsWhatItCanAndKeepsTheDefaultsForTheRest) {
     const char* text;
     WindowSettings expected;
   } cases[] = {
-      {"width=1024\nheight=768\nfullscreen=1\n", {1024, 768, true}},
+      {"width=1024\nheight=768\nfullscreen=1\nstrip=0\n", {1024, 768, true, false}},
       {"fullscreen=0\r\nwidth=640\r\n", {640, 720, false}},
       {"", {}},
       {"width=10\nheight=-5\nfullscreen=2\n", {}},  // out of range

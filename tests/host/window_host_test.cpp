@@ -88,7 +88,7 @@ TEST_F(WindowHostTest, TypedKeysArriveOnceAsCodePage437BytesOrScanCodes) {
   PushKeyDown(SDL_SCANCODE_UP, SDLK_UP);
   PushKeyDown(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
   PushKeyDown(SDL_SCANCODE_DELETE, SDLK_DELETE);
-  PushKeyDown(SDL_SCANCODE_F1, SDLK_F1);
+  PushKeyDown(SDL_SCANCODE_F1, SDLK_F1);  // the window's own: shows or hides the key strip
   PushKeyDown(SDL_SCANCODE_F10, SDLK_F10);
   PushKeyDown(SDL_SCANCODE_KP_4, SDLK_KP_4);            // keypad without Num Lock: Left
   PushKeyDown(SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM);  // with it: the digit, from its text
@@ -105,7 +105,6 @@ TEST_F(WindowHostTest, TypedKeysArriveOnceAsCodePage437BytesOrScanCodes) {
                   {0, 72},
                   {0, 81},
                   {0, 83},
-                  {0, 59},
                   {0, 68},
                   {0, 75},
                   {'4', 0}}),

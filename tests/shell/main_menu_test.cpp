@@ -103,7 +103,7 @@ TEST_F(MainMenuTest, ChoiceFiveSavesAndSaysFarewellOnABlackScreen) {
   EXPECT_EQ(ReadFile(dir_ / "topten.ski"), before);
   const std::string first = Row(1);
   bool known = false;
-  for (std::string_view line : kFarewellLines) known |= first.starts_with(line);
+  for (const Words& line : kFarewellLines) known |= first.starts_with(line.fi);
   EXPECT_TRUE(known) << first;
   EXPECT_EQ(Attr(1, 1), 0x07);
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(Row(row), std::string(80, ' '));

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/host_core.h"
+#include "core/cp437.h"
 #include "host/sdl/gamepad.h"
 #include "host/sdl/keyboard.h"
 #include "host/sdl/pace_report.h"
@@ -19,6 +20,7 @@
 #include "host/sdl/window_settings.h"
 #include "host/sdl/window_video.h"
 #include "pc/console/console.h"
+#include "pc/input_context.h"
 #include "pc/render.h"
 #include "pc/vga/vga.h"
 
@@ -68,6 +70,9 @@ class WindowHost final : public HostCore {
   // Blocks until `until` or an event, whichever comes first, and handles the
   // event. Never spins: SDL sleeps in the window system's event wait.
   void Sleep(Clock::time_point until) override {
+    EndNoticeIfDue();
+    FollowContext();
+    if (noticeUntil_) until = std::min(until, *noticeUntil_);
     const auto now = Clock::now();
     if (until <= now) return;
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(
@@ -78,6 +83,8 @@ class WindowHost final : public HostCore {
   }
 
   void ShowScreen(bool blinkVisible, bool cursorVisible) override {
+    EndNoticeIfDue();
+    FollowContext();
     const auto began = Clock::now();
     video_->Show(RenderScreen(blinkVisible, cursorVisible));
     pace_.PictureShown(Clock::now() - began);
@@ -152,13 +159,20 @@ class WindowHost final : public HostCore {
             errorDismissed_ = true;
           break;
         }
+        // F1 shows or hides the key strip; the game never sees it.
+        if (e.key.keysym.scancode == SDL_SCANCODE_F1 && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT))) {
+          if (!e.key.repeat) video_->ShowStrip(!video_->StripShown());
+          break;
+        }
         // A replay takes no keys: Esc ends it (and the program) at once.
         if (Replay() && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) EndReplay();
         switch (keyboard_.KeyDown(e.key, Clock::now())) {
           case KeyPress::Action::FullScreen: video_->ToggleFullScreen(); break;
-          case KeyPress::Action::Screenshot:
-            SaveScreenshot(video_->Picture(), video_->WholeFactor(), ScreenshotFolder());
+          case KeyPress::Action::Screenshot: {
+            const auto file = SaveScreenshot(video_->Picture(), video_->WholeFactor(), ScreenshotFolder());
+            ShowScreenshotNotice(file);
             break;
+          }
           default: break;
         }
         break;
@@ -178,6 +192,43 @@ class WindowHost final : public HostCore {
       if (Replay() && !k.isBreak && k.key.ch == kKeyEsc) EndReplay();
       LiveKey(k);
     }
+  }
+
+  // F12 says what it saved, over the picture for two seconds; the file
+  // itself holds only the game's screen.
+  void ShowScreenshotNotice(const std::optional<std::filesystem::path>& file) {
+    const bool english = CurrentLanguage() == Language::English;
+    std::string text;
+    if (file) {
+      text = (english ? "Screenshot saved: " : "Kuvakaappaus tallennettu: ") +
+             Utf8ToCp437(file->filename().string()).value_or("?");
+    } else {
+      text = english ? "The screenshot could not be saved" : "Kuvakaappausta ei voitu tallentaa";
+    }
+    video_->SetNotice(std::move(text));
+    noticeUntil_ = Clock::now() + kNoticeTime;
+  }
+  // The strip follows the screen the game waits in: its description, then
+  // its keys and what they do, in the game's language.
+  void FollowContext() {
+    if (!video_ || InputContextSerial() == stripSerial_) return;
+    stripSerial_ = InputContextSerial();
+    const InputContext* c = CurrentInputContext();
+    if (!c) return video_->SetStripLines({});
+    std::string keys;
+    for (const hop::StripKey& k : c->keys) {
+      std::string_view name = k.token;
+      if (name.size() > 2 && name.front() == '<') name = name.substr(1, name.size() - 2);
+      keys += (keys.empty() ? "" : "  ") + std::string(name) + " " + std::string(k.label.Now());
+    }
+    const auto cp437 = [](std::string_view utf8) { return Utf8ToCp437(utf8).value_or(std::string(utf8)); };
+    video_->SetStripLines({cp437(c->description.Now()), cp437(keys)});
+  }
+
+  void EndNoticeIfDue() {
+    if (!noticeUntil_ || Clock::now() < *noticeUntil_) return;
+    noticeUntil_.reset();
+    if (video_) video_->ClearNotice();
   }
 
   void WindowClosed() {
@@ -218,8 +269,12 @@ class WindowHost final : public HostCore {
     }
   }
 
+  static constexpr auto kNoticeTime = std::chrono::seconds(2);
+
   std::unique_ptr<WindowVideo> video_;
   std::optional<Speaker> speaker_;
+  std::optional<Clock::time_point> noticeUntil_;
+  std::uint32_t stripSerial_ = 0;
   std::optional<Gamepads> gamepads_;
   Keyboard keyboard_;
   PaceReport pace_;

@@ -39,13 +39,15 @@ WindowSettings ParseWindowSettings(std::string_view text) {
       s.height = *value;
     else if (name == "fullscreen" && (*value == 0 || *value == 1))
       s.fullscreen = *value == 1;
+    else if (name == "strip" && (*value == 0 || *value == 1))
+      s.strip = *value == 1;
   }
   return s;
 }
 
 std::string FormatWindowSettings(const WindowSettings& s) {
   return "width=" + std::to_string(s.width) + "\nheight=" + std::to_string(s.height) +
-         "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\n";
+         "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\nstrip=" + (s.strip ? "1" : "0") + "\n";
 }
 
 std::optional<std::filesystem::path> WindowSettingsFile() {

@@ -13,6 +13,8 @@ struct WindowSettings {
   int width = 960;
   int height = 720;
   bool fullscreen = false;
+  // The key strip below the picture (F1): shown until first hidden.
+  bool strip = true;
   bool operator==(const WindowSettings&) const = default;
 };
 

@@ -5,10 +5,23 @@
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
+#include <vector>
+
+#include "pc/font.h"
 
 namespace hop {
 
 namespace {
+
+// The key strip's band: two lines of 8×8 characters with a margin, in dots
+// as large as the window allows (two output dots a dot at 768 high).
+int StripBand(int outH) { return 24 * std::max(1, outH / 384); }
+// The window's height with the band added to `height`.
+int HeightWithStrip(int height) {
+  for (int k = 16; k >= 1; --k)
+    if (height + 24 * k - StripBand(height + 24 * k) == height) return height + 24 * k;
+  return height + StripBand(height);
+}
 
 bool IsSoftwareRenderer(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
@@ -75,8 +88,8 @@ std::unique_ptr<WindowVideo> WindowVideo::Open(const WindowSettings& startSettin
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (start.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        start.width, start.height, flags);
+  SDL_Window* window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
+                                        start.strip ? HeightWithStrip(start.height) : start.height, flags);
   if (!window) {
     std::fprintf(stderr, "hoplaus: cannot open the window: %s (--headless runs without one)\n",
                  SDL_GetError());
@@ -100,10 +113,31 @@ WindowVideo::WindowVideo(SDL_Window* window, SDL_Renderer* renderer, const Windo
       softwareRenderer_(IsSoftwareRenderer(renderer)),
       scale_(scale),
       windowedWidth_(start.width),
-      windowedHeight_(start.height) {}
+      windowedHeight_(start.strip ? HeightWithStrip(start.height) : start.height),
+      stripShown_(start.strip) {}
 
+// The height kept is the picture's, without the strip's band.
 WindowSettings WindowVideo::Settings() const {
-  return {windowedWidth_, windowedHeight_, (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0};
+  return {windowedWidth_, stripShown_ ? windowedHeight_ - StripBand(windowedHeight_) : windowedHeight_,
+          (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0, stripShown_};
+}
+
+void WindowVideo::ShowStrip(bool shown) {
+  if (shown == stripShown_) return;
+  if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) {
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    windowedHeight_ = shown ? HeightWithStrip(windowedHeight_) : windowedHeight_ - StripBand(windowedHeight_);
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    SDL_PumpEvents();
+  }
+  stripShown_ = shown;
+  Redraw();
+}
+
+void WindowVideo::SetStripLines(std::vector<std::string> lines) {
+  if (lines == stripLines_) return;
+  stripLines_ = std::move(lines);
+  if (stripShown_) Redraw();
 }
 
 void WindowVideo::Resized() {
@@ -114,6 +148,7 @@ void WindowVideo::Resized() {
 
 SDL_Rect WindowVideo::Area(int outW, int outH, int* factor) const {
   *factor = 0;
+  if (stripShown_) outH = std::max(1, outH - StripBand(outH));
   if (scale_ > 0 && picture_.width > 0) {
     // The largest whole factor that fits the scaled area and the output.
     const int w = std::min(outW, 320 * scale_), h = std::min(outH, 200 * scale_);
@@ -192,6 +227,8 @@ void WindowVideo::ShowRows(int first, int last) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, enlarged_.texture, nullptr, &area);
+  DrawNotice(area);
+  DrawStrip(outW, outH);
   SDL_RenderPresent(renderer_);
 }
 
@@ -212,8 +249,60 @@ void WindowVideo::Redraw() {
     } else {
       DrawEnlargedByRenderer(area);
     }
+    DrawNotice(area);
   }
+  DrawStrip(outW, outH);
   SDL_RenderPresent(renderer_);
+}
+
+void WindowVideo::SetNotice(std::string text) {
+  notice_ = std::move(text);
+  Redraw();
+}
+
+void WindowVideo::ClearNotice() {
+  if (notice_.empty()) return;
+  notice_.clear();
+  Redraw();
+}
+
+// White 8×8 characters on dark blue across the top of the picture, each dot
+// as large as the picture's own dots are at least.
+void WindowVideo::DrawNotice(const SDL_Rect& area) {
+  if (notice_.empty() || area.w <= 0) return;
+  const int dot = std::max(1, area.h / 300);
+  const int width = std::min<int>(area.w, (static_cast<int>(notice_.size()) * 8 + 8) * dot);
+  const SDL_Rect box{area.x, area.y, width, 12 * dot};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 128, 255);
+  SDL_RenderFillRect(renderer_, &box);
+  DrawTextLine(notice_, area.x + 4 * dot, area.y + 2 * dot, area.x + width, dot);
+}
+
+// The strip: dark grey across the band at the foot of the window, the
+// screen's description above its keys.
+void WindowVideo::DrawStrip(int outW, int outH) {
+  if (!stripShown_) return;
+  const int band = StripBand(outH);
+  const int dot = band / 24;
+  const SDL_Rect box{0, outH - band, outW, band};
+  SDL_SetRenderDrawColor(renderer_, 48, 48, 48, 255);
+  SDL_RenderFillRect(renderer_, &box);
+  for (std::size_t i = 0; i < stripLines_.size() && i < 2; ++i)
+    DrawTextLine(stripLines_[i], 4 * dot, box.y + (3 + 10 * static_cast<int>(i)) * dot, outW, dot);
+}
+
+void WindowVideo::DrawTextLine(std::string_view text, int x, int y, int right, int dot) {
+  std::vector<SDL_Rect> dots;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int x0 = x + 8 * dot * static_cast<int>(i);
+    if (x0 + 8 * dot > right) break;
+    const auto ch = static_cast<std::uint8_t>(text[i]);
+    for (int gy = 0; gy < 8; ++gy)
+      for (int gx = 0; gx < 8; ++gx)
+        if (kFont8x8[ch][gy] & (0x80 >> gx)) dots.push_back({x0 + gx * dot, y + gy * dot, dot, dot});
+  }
+  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+  SDL_RenderFillRects(renderer_, dots.data(), static_cast<int>(dots.size()));
 }
 
 // SDL's software renderer would enlarge and smooth in two passes; done here

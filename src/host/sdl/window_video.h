@@ -14,6 +14,9 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/sdl/screen_scaler.h"
 #include "host/sdl/window_settings.h"
@@ -57,6 +60,17 @@ class WindowVideo {
   void Hide();
   // The renderer's name, for the pace report.
   const char* RendererName() const;
+  // A line of the host's own (code page 437 bytes) over the top of the
+  // picture, until it is cleared: drawn in the window only, never into the
+  // picture a screenshot saves.
+  void SetNotice(std::string text);
+  void ClearNotice();
+  bool HasNotice() const { return !notice_.empty(); }
+  // The key strip: a band below the picture (the window grows by it while
+  // it is shown) with its lines (code page 437 bytes).
+  void ShowStrip(bool shown);
+  bool StripShown() const { return stripShown_; }
+  void SetStripLines(std::vector<std::string> lines);
 
  private:
   // A texture of the renderer, made again when its size changes.
@@ -73,6 +87,10 @@ class WindowVideo {
   SDL_Rect Area(int outW, int outH, int* factor) const;
   void DrawEnlargedHere(const SDL_Rect& area);
   void DrawEnlargedByRenderer(const SDL_Rect& area);
+  void DrawNotice(const SDL_Rect& area);
+  void DrawStrip(int outW, int outH);
+  // Writes a line of 8×8 characters, `dot` output dots to a character dot.
+  void DrawTextLine(std::string_view text, int x, int y, int right, int dot);
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
@@ -83,6 +101,9 @@ class WindowVideo {
   SizedTexture screen_;    // it, dot for dot, for a renderer that enlarges it
   SizedTexture enlarged_;  // it enlarged
   ScreenScaler scaler_;
+  std::string notice_;
+  bool stripShown_ = false;
+  std::vector<std::string> stripLines_;
 };
 
 }  // namespace hop

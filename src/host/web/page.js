@@ -110,6 +110,8 @@
       timer = setTimeout(wake, ms);
     },
     nextEvent() { return events.length ? events.shift() : null; },
+    // A key of the strip, posted by hop_web_press as the keyboard posts its keys.
+    postEvent: post,
     // The picture, of which the rectangle x, y, w, h has changed.
     present(bytes, width, height, x, y, w, h) {
       if (canvas.width !== width || canvas.height !== height || !image) {

@@ -27,6 +27,9 @@
 EM_JS(void, hop_web_wait, (double ms), {
   return Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(ms, wakeUp); });
 });
+EM_JS(void, hop_web_post_press, (const char* token, int down), {
+  Module.page.postEvent(['press', UTF8ToString(token), down ? '1' : '0']);
+});
 EM_JS(int, hop_web_next_event, (char* buffer, int size), {
   var e = Module.page.nextEvent();
   if (!e) return 0;
@@ -53,6 +56,8 @@ bool WriteGameFile(std::string_view name, const std::string& bytes) {
 }
 
 void SyncGameFolder() { hop_web_sync(); }
+
+void PressStripKey(std::string_view token, bool down) { hop_web_post_press(std::string(token).c_str(), down ? 1 : 0); }
 
 namespace {
 
@@ -215,6 +220,8 @@ class PageHost final : public WebHost {
         KeyDown(f[1], f[2], f[3], f[4] == "1");
       } else if (f[0] == "up" && f.size() >= 2) {
         Repeat().Release(Source(f[1]));
+      } else if (f[0] == "press" && f.size() >= 3) {
+        StripKey(f[1], f[2] == "1");
       } else if (f[0] == "blur") {
         Repeat().LetGo();  // its key-up goes elsewhere
       } else if (f[0] == "upload" && f.size() >= 2) {
