@@ -10,9 +10,10 @@ add_compile_options(-Wall -Wextra -Werror -fexceptions)
 include(cmake/Layers.cmake)
 hoplaus_layers(core pc game jump cup shell app host_web)
 target_sources(hoplaus_pc PRIVATE ${FONT_SOURCES})
-# The browser writes no PNG files: the app layer's writer (and libpng) stays out.
+# The browser writes no PNG files: the app layer's writer (and libpng) stays
+# out; nor does it have signals to end a replay's scratch folder by.
 get_target_property(APP_SOURCES hoplaus_app SOURCES)
-list(FILTER APP_SOURCES EXCLUDE REGEX "/png_file\\.cpp$")
+list(FILTER APP_SOURCES EXCLUDE REGEX "/(png_file|scratch_cleanup)\\.cpp$")
 set_property(TARGET hoplaus_app PROPERTY SOURCES ${APP_SOURCES})
 hoplaus_program(game web_main.cpp)
 

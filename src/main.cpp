@@ -2,6 +2,7 @@
 // directory, installs a host (the window, or the headless one), runs the game
 // and ends the way a DOS program ends, leaving its last screen's text behind.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "app/replay.h"
 #include "app/replay_files.h"
 #include "app/run_program.h"
+#include "app/scratch_cleanup.h"
 #include "app/verify_report.h"
 #include "core/files.h"
 #include "core/json.h"
@@ -42,6 +44,13 @@ int Fail(const std::string& message, int status) {
   return status;
 }
 
+// A replay plays: nothing is saved, and its scratch folder goes however the
+// program ends.
+bool gReplaying = false;
+// Where the text a person reads goes: standard output, unless the trace
+// goes there (--trace -).
+std::FILE* gReport = stdout;
+
 // The window system took the window away (X11): save as closing the window
 // would, and end here, for the window system's library ends the program
 // once this returns. The host is gone with its window; nothing may draw.
@@ -49,19 +58,21 @@ int Fail(const std::string& message, int status) {
   using namespace hop;
   SetHost(nullptr);  // closing the graphics screen must not reach the lost window
   int status = connectionClosed ? 0 : 1;
-  std::string saved = "nothing saved";
-  if (SaveFileWasRead()) {
+  std::string saved = gReplaying ? "" : "; nothing saved";
+  if (gReplaying) {
+    RemoveScratchNow();
+  } else if (SaveFileWasRead()) {
     try {
       WriteSaveFile();
-      saved = "the top ten and the hill records were saved";
+      saved = "; the top ten and the hill records were saved";
     } catch (const ProgramExit& e) {
       status = e.status;
-      saved = "the save failed";
+      saved = "; the save failed";
     }
   }
-  std::fprintf(stderr, "hoplaus: %s; %s\n", what.c_str(), saved.c_str());
+  std::fprintf(stderr, "hoplaus: %s%s\n", what.c_str(), saved.c_str());
   status = EndTrace(status);
-  std::fputs(FinalTextScreenLines().c_str(), stdout);
+  std::fputs(FinalTextScreenLines().c_str(), gReport);
   std::fflush(stdout);
   std::fflush(stderr);
   std::_Exit(status);
@@ -69,10 +80,14 @@ int Fail(const std::string& message, int status) {
 
 int Run(int argc, char** argv) {
   using namespace hop;
+  // A file-size limit (ulimit -f) fails the write that crosses it, as a full
+  // disk does, instead of ending the program before the save is written.
+  std::signal(SIGXFSZ, SIG_IGN);
   ResetProgramState();
   const OptionsParse parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.error) return Fail(*parsed.error, 2);
   const Options& o = parsed.options;
+  if (o.trace && *o.trace == "-") gReport = stderr;  // standard output carries the trace
   if (o.help) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
@@ -120,6 +135,8 @@ int Run(int argc, char** argv) {
     if (const auto problem = scratch.Make(o.replay->header, gameDir))
       return Fail(o.replayFile->string() + ": " + *problem, o.verify ? 1 : 2);
     SetGameDirectory(scratch.Path());
+    ShowGameDirectoryAs(o.replayFile->string());
+    gReplaying = true;
     keys = o.replay->keys;
     seed = o.replay->header.seed;
     rngConstant = o.replay->header.rngConstant;
@@ -128,8 +145,11 @@ int Run(int argc, char** argv) {
     seed = o.seed ? *o.seed
                   : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     session.Start(SessionStart(gameDir, seed, rngConstant));
-    if (o.record)
-      if (const auto problem = WriteFileAtomically(*o.record, session.Text())) return Fail(problem->message, 2);
+    // A regular file is made at once, so that a name that cannot be written
+    // stops the game before it starts; what is written in place (a pipe)
+    // gets the replay once, at the end.
+    if (o.record && !RecordingWrittenInPlace(*o.record))
+      if (const auto problem = WriteRecording(*o.record, session.Text())) return Fail(*problem, 2);
   }
 
   // The host.
@@ -139,10 +159,11 @@ int Run(int argc, char** argv) {
       if (const auto problem = PrepareDumpDir(*o.dumpDir)) return Fail(*problem, 2);
     host = std::make_unique<HeadlessHost>(keys, o.dumpDir, session.Recorder());
   } else {
-    host = MakeWindowHost(keys, WindowOptions{o.fullscreen, o.scale.value_or(0)}, &WindowLost,
+    host = MakeWindowHost(keys, WindowOptions{o.fullscreen, o.scale.value_or(0), gameDir}, &WindowLost,
                           o.replay.has_value(), session.Recorder());
     if (!host) return 1;  // it has said why
   }
+  if (o.replay) RemoveOnSignals(scratch.Path());  // after the window's library has taken the signals it wants
   if (o.trace && !OpenTrace(*o.trace)) return Fail("cannot open the trace file " + o.trace->string(), 2);
   SeedRandom(seed);
   SetRandomConstant(rngConstant);
@@ -167,7 +188,9 @@ int Run(int argc, char** argv) {
 
   // Closing the window once the save file has been read saves it, as choice
   // 5 would; a replay saves nothing.
+  ProgramExit ended{0, ExitKind::Normal};  // as the game ended, before a closed window's save
   const ProgramExit exit = RunProgram(*host, RunGame, [&](ProgramExit& e) {
+    ended = e;
     if (e.kind != ExitKind::WindowClosed || !SaveFileWasRead() || o.replay) return;
     try {
       WriteSaveFile();
@@ -178,21 +201,23 @@ int Run(int argc, char** argv) {
   });
 
   if (session.Active()) {
+    session.Ended(ended.status);
     const std::string replay = session.Text();
     if (o.record)
-      if (const auto problem = WriteFileAtomically(*o.record, replay))
-        std::fprintf(stderr, "hoplaus: %s\n", problem->message.c_str());
+      if (const auto problem = WriteRecording(*o.record, replay)) std::fprintf(stderr, "hoplaus: %s\n", problem->c_str());
     kept.Rewrite(replay);
     session.Stop();
   }
   if (o.verify) {
     std::fflush(stdout);
-    return ReportVerification(o.replay->claims, claimed, stdout) ? 0 : 1;
+    const bool verified = ReportVerification(*o.replay, claimed, ended, gReport);
+    std::fflush(gReport);
+    return verified ? 0 : 1;
   }
 
   // The last text screen stays behind, as at a DOS prompt.
-  std::fputs(FinalTextScreenLines().c_str(), stdout);
-  std::fflush(stdout);
+  std::fputs(FinalTextScreenLines().c_str(), gReport);
+  std::fflush(gReport);
   return exit.status;
 }
 

@@ -71,15 +71,22 @@ std::optional<std::string> RefreshShippedFiles(const fs::path& dir, const fs::pa
   return firstProblem;
 }
 
+std::optional<fs::path> HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (!home || *home != '/') {
+    const passwd* pw = getpwuid(getuid());
+    home = pw ? pw->pw_dir : nullptr;
+  }
+  if (!home || *home != '/') return std::nullopt;
+  return fs::path(home);
+}
+
 std::optional<fs::path> UserGameDirectory() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
     return fs::path(xdg) / "pemmari-hoplaus";
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) {
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
-  }
-  if (!home || !*home) return std::nullopt;
-  return fs::path(home) / ".local" / "share" / "pemmari-hoplaus";
+  const auto home = HomeFolder();
+  if (!home) return std::nullopt;
+  return *home / ".local" / "share" / "pemmari-hoplaus";
 }
 
 std::optional<std::string> SetUpGameDirectory(const fs::path& dir, const std::optional<fs::path>& dataDir) {

@@ -7,8 +7,13 @@
 
 namespace hop {
 
+// The player's home folder: $HOME, or the password database's when HOME is
+// unset, empty or relative (a relative one would put the player's files
+// under whatever folder the game was started in). None when neither is.
+std::optional<std::filesystem::path> HomeFolder();
+
 // $XDG_DATA_HOME/pemmari-hoplaus (an absolute XDG_DATA_HOME only), else
-// $HOME/.local/share/pemmari-hoplaus. Empty when neither can be found.
+// ~/.local/share/pemmari-hoplaus. Empty when neither can be found.
 std::optional<std::filesystem::path> UserGameDirectory();
 
 // When `dir` does not exist: makes it (and its parents) holding a copy of

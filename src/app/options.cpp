@@ -5,7 +5,9 @@
 #include <set>
 #include <sstream>
 
+#include "app/version.h"
 #include "core/files.h"
+#include "core/terminal_text.h"
 
 namespace hop {
 
@@ -21,20 +23,8 @@ std::optional<T> ParseUnsigned(const std::string& s) {
 }
 
 // A message names what the user typed, which may hold line ends and other
-// control characters: they are shown as \xNN, so the message stays one line.
-std::string OneLine(std::string message) {
-  std::string out;
-  for (const char c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      static const char* kHex = "0123456789abcdef";
-      out += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
+// controls: they are shown as escapes, so the message stays one line.
+std::string OneLine(const std::string& message) { return TerminalSafe(message); }
 
 }  // namespace
 
@@ -75,10 +65,12 @@ std::string UsageText() {
          "  A, Start           Enter\n"
          "  B, Back            Esc\n"
          "  X                  t (telemark landing)\n"
-         "  Y                  r (landing on both feet)\n";
+         "  Y                  r (landing on both feet)\n"
+         "In the menus and boards the D-pad moves along the key strip (F1), A presses\n"
+         "the key there and B is Esc; where a name is typed, along an on-screen keyboard.\n";
 }
 
-std::string VersionText() { return "Pemmari Hoplaus 1.5\n"; }
+std::string VersionText() { return std::string("Pemmari Hoplaus ") + kGameVersion + "\n"; }
 
 LanguageChoice ChooseLanguage(const Options& options, const char* env) {
   LanguageChoice c;

@@ -9,7 +9,10 @@ namespace hop {
 
 bool WritePng(const std::filesystem::path& file, int width, int height, const std::uint8_t* rgb) {
   FILE* fp = std::fopen(file.c_str(), "wb");
-  if (!fp) return false;
+  return fp && WritePng(fp, width, height, rgb);
+}
+
+bool WritePng(std::FILE* fp, int width, int height, const std::uint8_t* rgb) {
   // libpng's own messages stay quiet: the caller says once that writing failed.
   png_structp png = png_create_write_struct(
       PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },

@@ -1,12 +1,15 @@
 #include "app/replay.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
 
+#include "app/replay_checks.h"
+#include "app/version.h"
 #include "core/base64.h"
 #include "core/files.h"
 #include "core/sha256.h"
@@ -43,6 +46,7 @@ std::vector<std::string> DataFileNames() {
 
 ReplayHeader SessionStart(const fs::path& dir, std::uint64_t seed, std::optional<std::uint32_t> rngConstant) {
   ReplayHeader h;
+  h.version = kGameVersion;
   h.recorded = LocalTime(std::time(nullptr), "%Y-%m-%d %H:%M");
   h.seed = seed;
   h.rngConstant = rngConstant;
@@ -58,6 +62,7 @@ void SessionRecording::Start(ReplayHeader header) {
   header_ = std::move(header);
   keys_.clear();
   claims_.clear();
+  ended_.reset();
   lastRetrace_ = -1;
   active_ = true;
 }
@@ -76,6 +81,7 @@ void SessionRecording::Claim(std::string json) {
 
 std::string SessionRecording::Text() const {
   std::string t = "# hoplaus replay " + std::to_string(header_.format) + "\n";
+  if (!header_.version.empty()) t += "# version " + header_.version + "\n";
   t += "# recorded " + header_.recorded + "\n";
   t += "# seed " + std::to_string(header_.seed) + "\n";
   if (header_.rngConstant) t += "# rng-constant " + std::to_string(*header_.rngConstant) + "\n";
@@ -84,6 +90,7 @@ std::string SessionRecording::Text() const {
     t += "# data " + d.name + (d.sha256 ? " sha256 " + *d.sha256 : std::string(" missing")) + "\n";
   if (!keys_.empty()) t += keys_ + "\n";
   for (const std::string& c : claims_) t += "# claim " + c + "\n";
+  if (ended_) t += "# exit " + std::to_string(*ended_) + "\n";
   return t;
 }
 
@@ -99,6 +106,7 @@ ReplayParse ParseReplay(std::string_view text) {
   };
   KeyScriptParse script = ParseKeyScript(text);
   if (script.error) return fail(script.error->Message());
+  if (auto problem = CheckReplayLines(text)) return fail(std::move(*problem));
   Replay& replay = r.replay;
   replay.keys.keys = std::move(script.script.keys);
   bool sawFormat = false, sawSeed = false, sawTopTen = false;
@@ -118,6 +126,8 @@ ReplayParse ParseReplay(std::string_view text) {
       sawFormat = true;
     } else if (!sawFormat) {
       return fail("not a replay (no \"# hoplaus replay\" line first)");
+    } else if (field == "version") {
+      replay.header.version = rest;
     } else if (field == "recorded") {
       replay.header.recorded = rest;
     } else if (field == "seed" || field == "rng-constant") {
@@ -155,6 +165,12 @@ ReplayParse ParseReplay(std::string_view text) {
       }
     } else if (field == "claim") {
       replay.claims.push_back(rest);
+    } else if (field == "exit") {
+      int status = 0;
+      const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), status);
+      if (ec != std::errc() || end != rest.data() + rest.size() || status < 0 || status > 255)
+        return fail("a malformed exit claim: " + rest);
+      replay.exitStatus = status;
     }
     // Other comments are notes for people.
   }

@@ -4,6 +4,8 @@
 // (doc/command-line.md, "Replays"):
 //
 //   # hoplaus replay 1
+//   # version 1.5                      (the game that recorded it; older
+//                                          replays have no such line)
 //   # recorded 2026-12-12 20:31
 //   # seed 1765571460123456789
 //   # rng-constant 999                 (only when given)
@@ -14,6 +16,11 @@
 //   # claim {"event":"jump",…}          (what the session gave: its jump,
 //                                          results, standings and top-ten
 //                                          trace events, in order)
+//   # exit 0                            (how the session ended: its exit
+//                                          status; none while it still runs)
+//
+// The header's lines come once each and before the first key; the claims
+// after them, the exit claim last (app/replay_checks.h).
 //
 // Every session is recorded in memory (cheap) by the recording main owns;
 // --record writes it at the end, and a hill record or a top-ten season keeps
@@ -39,6 +46,7 @@ struct DataDigest {
 
 struct ReplayHeader {
   int format = kReplayFormat;
+  std::string version;   // the game's version that recorded it; empty in older replays
   std::string recorded;  // local date and time, for people
   std::uint64_t seed = 0;
   std::optional<std::uint32_t> rngConstant;
@@ -71,6 +79,8 @@ class SessionRecording {
   }
   // A trace event's JSON line the session claims.
   void Claim(std::string json);
+  // The session ended with this exit status.
+  void Ended(int status) { ended_ = status; }
   // The replay file's text.
   std::string Text() const;
 
@@ -80,6 +90,7 @@ class SessionRecording {
   std::string keys_;  // the body, one line per retrace that typed keys
   std::int64_t lastRetrace_ = -1;
   std::vector<std::string> claims_;
+  std::optional<int> ended_;
 };
 
 // The trace events a replay claims (and --verify compares).
@@ -89,6 +100,7 @@ struct Replay {
   ReplayHeader header;
   KeyScript keys;
   std::vector<std::string> claims;
+  std::optional<int> exitStatus;  // how the session ended; none in a replay kept while it ran
 };
 
 struct ReplayParse {

@@ -1,8 +1,12 @@
 #include "app/replay_files.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
@@ -43,6 +47,43 @@ std::optional<std::string> ScratchGameDir::Make(const ReplayHeader& header, cons
   return std::nullopt;
 }
 
+bool RecordingWrittenInPlace(const fs::path& file) {
+  struct stat st {};
+  return ::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+std::optional<std::string> WriteRecording(const fs::path& file, std::string_view text) {
+  if (!RecordingWrittenInPlace(file)) {
+    if (auto problem = WriteFileAtomically(file, text)) return problem->message;
+    return std::nullopt;
+  }
+  // Our own standard output or error (/dev/stdout, /proc/self/fd/2) is
+  // written where it stands, after what the program has written there.
+  struct stat target {}, ours {};
+  int fd = -1;
+  bool own = false;
+  if (::stat(file.c_str(), &target) == 0)
+    for (const int standard : {1, 2})
+      if (::fstat(standard, &ours) == 0 && ours.st_dev == target.st_dev && ours.st_ino == target.st_ino) {
+        std::fflush(standard == 1 ? stdout : stderr);
+        fd = standard;
+        own = true;
+        break;
+      }
+  if (!own) fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+  bool ok = fd >= 0;
+  for (std::size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  const int err = errno;
+  if (fd >= 0 && !own && ::close(fd) != 0 && ok) ok = false;
+  if (ok) return std::nullopt;
+  return "cannot write " + file.string() + ": " + std::generic_category().message(err);
+}
+
 std::string ReplayFileName(std::string_view what, std::int64_t unixSeconds) {
   return std::string(what) + "-" + LocalTime(static_cast<std::time_t>(unixSeconds), "%Y-%m-%d-%H%M") + ".replay";
 }
@@ -50,9 +91,16 @@ std::string ReplayFileName(std::string_view what, std::int64_t unixSeconds) {
 void KeptReplays::Write(const fs::path& file, const std::string& text) {
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  if (const auto problem = WriteFileAtomically(file, text); problem && !failed_) {
+  std::optional<std::string> problem;
+  if (ec) {
+    problem = "cannot keep the replay " + file.filename().string() + ": cannot make " + folder_.string() + ": " +
+              ec.message();
+  } else if (auto written = WriteFileAtomically(file, text)) {
+    problem = std::move(written->message);
+  }
+  if (problem && !failed_) {
     failed_ = true;
-    std::fprintf(stderr, "hoplaus: %s\n", problem->message.c_str());
+    std::fprintf(stderr, "hoplaus: %s\n", problem->c_str());
   }
 }
 

@@ -32,6 +32,16 @@ class ScratchGameDir {
   std::filesystem::path path_;
 };
 
+// --record's file. A new name or a regular file is replaced whole (a
+// temporary renamed over it); anything else the player names (a device, a
+// FIFO, a symbolic link: /dev/null, /dev/stdout, a pipe to another program)
+// is written in place, and stays what it is. Returns an error message on
+// failure.
+std::optional<std::string> WriteRecording(const std::filesystem::path& file, std::string_view text);
+// True when WriteRecording writes `file` in place: it is written only once,
+// as the session ends (a pipe would otherwise get the header twice).
+bool RecordingWrittenInPlace(const std::filesystem::path& file);
+
 // A replay's file name in replays/ for an event of the session:
 // "record-hill04-2026-12-12-2031.replay", "topten-2026-12-12-2031.replay".
 std::string ReplayFileName(std::string_view what, std::int64_t unixSeconds);

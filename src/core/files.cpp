@@ -17,12 +17,18 @@ namespace hop {
 
 namespace {
 std::filesystem::path gDirectory = ".";
+std::string gShownAs;  // the replay, when the directory is its scratch copy
 int gLockFd = -1;  // open for the whole run: closing it would drop the lock
 }  // namespace
 
 void SetGameDirectory(const std::filesystem::path& dir) { gDirectory = dir; }
 const std::filesystem::path& GameDirectory() { return gDirectory; }
 std::filesystem::path GameFile(std::string_view name) { return gDirectory / std::filesystem::path(name); }
+void ShowGameDirectoryAs(std::string replay) { gShownAs = std::move(replay); }
+std::string GameFileShown(std::string_view name) {
+  if (gShownAs.empty()) return GameFile(name).string();
+  return std::string(name) + " of the replay " + gShownAs;
+}
 
 FileRead ReadRegularFile(const std::filesystem::path& file, std::size_t limit, bool cutAtLimit) {
   FileRead r;

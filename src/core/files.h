@@ -13,6 +13,12 @@ void SetGameDirectory(const std::filesystem::path& dir);
 const std::filesystem::path& GameDirectory();
 // The path of one of the game's files in the game directory.
 std::filesystem::path GameFile(std::string_view name);
+// The game directory as messages name it: by default its path. A replay
+// plays on a scratch copy that goes with it, so its messages name the
+// replay instead ("topten.ski of the replay r.replay").
+void ShowGameDirectoryAs(std::string replay);
+// One of the game's files as messages name it.
+std::string GameFileShown(std::string_view name);
 
 // Reading a file the game depends on. Only a regular file (a symbolic link
 // to one counts) is read: a folder, a FIFO or a device is as good as missing,

@@ -38,12 +38,12 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
 bool OpenTrace(const std::filesystem::path& file) {
   CloseTrace();
   gTraceFailed = false;
-  gTrace = std::fopen(file.c_str(), "w");
+  gTrace = file == "-" ? stdout : std::fopen(file.c_str(), "w");
   return gTrace != nullptr;
 }
 
 bool CloseTrace() {
-  if (gTrace && std::fclose(gTrace) != 0) gTraceFailed = true;
+  if (gTrace && (gTrace == stdout ? std::fflush(gTrace) : std::fclose(gTrace)) != 0) gTraceFailed = true;
   gTrace = nullptr;
   const bool ok = !gTraceFailed;
   gTraceFailed = false;

@@ -15,6 +15,7 @@ namespace hop {
 // Appends `utf8` as a JSON string, in quotes, escaped.
 void AppendJsonString(std::string& out, std::string_view utf8);
 
+// "-" is standard output.
 bool OpenTrace(const std::filesystem::path& file);
 // Closes the trace; false when a line of it could not be written.
 bool CloseTrace();

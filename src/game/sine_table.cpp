@@ -72,7 +72,7 @@ void LoadSineFile() {
     ExitProgram(0, ExitKind::Error);
   }
   if (file.result != FileRead::Result::Ok)
-    RunTimeError(100, "cannot read " + path.string() + ": " + std::generic_category().message(file.error));
+    RunTimeError(100, "cannot read " + GameFileShown("sini.txt") + ": " + std::generic_category().message(file.error));
   ParseSineTable(file.bytes);
 }
 

@@ -49,13 +49,14 @@ void LoadHillPicture(int hill) {
     const auto size = std::filesystem::file_size(path, ec);
     CloseGraphics();
     EnterContext(Ctx::ErrorScreen);
-    WriteLine("Error #645B: " + path.string() + " is " + (ec ? std::string("more than ") : std::string()) +
+    WriteLine("Error #645B: " + GameFileShown(PictureFileName(hill)) + " is " +
+              (ec ? std::string("more than ") : std::string()) +
               std::to_string(ec ? kPictureBufferSize : size) + " bytes; a hill picture holds at most " +
               std::to_string(kPictureBufferSize) + ".");
     StopWithoutPicture();
   }
   if (file.result != FileRead::Result::Ok)
-    RunTimeError(100, "cannot read " + path.string() + ": " + std::generic_category().message(file.error));
+    RunTimeError(100, "cannot read " + GameFileShown(PictureFileName(hill)) + ": " + std::generic_category().message(file.error));
   if (PictureBuffer.size() < kPictureBufferSize) PictureBuffer.assign(kPictureBufferSize, 0);
   std::copy(file.bytes.begin(), file.bytes.end(), PictureBuffer.begin());
   ShowPcxPicture(std::span<const std::uint8_t>(PictureBuffer.data(), file.bytes.size()));

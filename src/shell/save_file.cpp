@@ -119,8 +119,8 @@ void LoadSaveFile() {
     ExitProgram(0, ExitKind::Error);
   }
   if (file.result != FileRead::Result::Ok)
-    RunTimeError(100, "cannot read " + path.string() + ": " + std::generic_category().message(file.error));
-  ParseSaveFile(file.bytes, path.string());
+    RunTimeError(100, "cannot read " + GameFileShown(kSaveFileName) + ": " + std::generic_category().message(file.error));
+  ParseSaveFile(file.bytes, GameFileShown(kSaveFileName));
   gSaveFileRead = true;
 }
 

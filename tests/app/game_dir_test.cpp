@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -97,6 +98,36 @@ TEST_F(GameDirRefresh, LeavesAFileItCannotReplace) {
   ASSERT_TRUE(problem);
   EXPECT_NE(problem->find("screen00.pcx"), std::string::npos) << *problem;
   EXPECT_EQ(Read(game_ / "screen00.pcx"), old);
+}
+
+// A relative HOME or XDG_DATA_HOME counts as unset: the game folder is never
+// put under whatever folder the game was started in.
+TEST(UserGameDirectory, IsNeverRelative) {
+  const char* home = std::getenv("HOME");
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const std::string savedHome = home ? home : "", savedData = data ? data : "";
+  struct Case {
+    const char* home;
+    const char* dataHome;
+  };
+  for (const Case c : {Case{"relative", nullptr}, Case{"relative", "also-relative"}, Case{"", "data"},
+                       Case{"./", nullptr}}) {
+    SCOPED_TRACE(std::string(c.home) + " " + (c.dataHome ? c.dataHome : "(unset)"));
+    ::setenv("HOME", c.home, 1);
+    if (c.dataHome) {
+      ::setenv("XDG_DATA_HOME", c.dataHome, 1);
+    } else {
+      ::unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_TRUE(UserGameDirectory().value_or("/").is_absolute());
+    EXPECT_TRUE(HomeFolder().value_or("/").is_absolute());
+  }
+  ::setenv("HOME", savedHome.c_str(), 1);
+  if (data) {
+    ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
+  }
 }
 
 // The list the game ships holds this release's own data files, so that the

@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/game_dir.h"
+#include "app/version.h"
 #include "test_support.h"
 
 namespace hop {
@@ -111,6 +113,14 @@ TEST(Options, ReadsAScriptFile) {
   const OptionsParse p = ParseOptions({"--headless", "--keys-file", file.string()});
   ASSERT_FALSE(p.error) << *p.error;
   EXPECT_EQ(p.options.keys.keys.size(), 2u);
+}
+
+// The version -v shows and replays record is the project's.
+TEST(Options, TheVersionIsTheProjects) {
+  std::ifstream cmake(std::string(HOPLAUS_SOURCE_DIR) + "/CMakeLists.txt");
+  std::string text((std::istreambuf_iterator<char>(cmake)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("VERSION " + std::string(kGameVersion) + " "), std::string::npos);
+  EXPECT_EQ(VersionText(), "Pemmari Hoplaus " + std::string(kGameVersion) + "\n");
 }
 
 TEST(Options, HelpAndVersionHaveTheirShortForms) {

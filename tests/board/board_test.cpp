@@ -148,6 +148,13 @@ std::string Edited(const std::string& text, const std::string& from, const std::
   return insert ? text.substr(0, at) + to + text.substr(at) : text.substr(0, at) + to + text.substr(at + from.size());
 }
 
+// The replay as if an older game had made it.
+std::string OtherVersion(const std::string& text) {
+  const auto at = text.find("# version ");
+  if (at == std::string::npos) return Edited(text, "# seed ", "# version 0.9\n", true);
+  return text.substr(0, at) + "# version 0.9" + text.substr(text.find('\n', at));
+}
+
 TEST_F(Board, HostileSubmissionsAreAnsweredAndNothingIsKept) {
   BoardProcess board(database_);
   const std::string& s = FirstTwo();
@@ -172,7 +179,7 @@ TEST_F(Board, HostileSubmissionsAreAnsweredAndNothingIsKept) {
       {"--rng-constant", Edited(s, "# seed ", "# rng-constant 999\n", true), {}, 409, "rng-constant"},
       {"other data", Edited(s, s.substr(sini, 8), "00000000"), {}, 409, "sini.txt"},
       {"a file outside the game's", Edited(s, "# data ", "# data ../../etc/passwd sha256 " + std::string(64, 'a') + "\n", true), {}, 400, "unknown file"},
-      {"another version", Edited(Edited(s, "# seed ", "# version 0.9\n", true), "\"distance\":120", "\"distance\":125"), {}, 409, "0.9"},
+      {"another version", Edited(OtherVersion(s), "\"distance\":120", "\"distance\":125"), {}, 409, "0.9"},
   };
   for (const Case& c : cases) {
     const Reply r = Http(board.Port(), "POST", "/api/replays", c.body, c.headers);

@@ -205,10 +205,15 @@ TEST_F(SeasonProgramTest, AWholeSeasonEndsInTheMainMenuAfterFinalStandingsStatis
   const int status = std::system(verify.c_str());
   const auto report = Lines(dir_ / "verify.txt");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_EQ(report.size(), 33u);  // 30 jumps, the top ten, the season, the verdict
-  EXPECT_EQ(report[30], "top ten: Pekka Pemmari enters at 1 with 450 points");
-  EXPECT_EQ(report[31], "season: after competition 15: Pekka Pemmari 1. with 450 points");
-  EXPECT_TRUE(report[32].starts_with("verified: ")) << report[32];
+  // The start (seed, the testing aid, top ten, hill records), 30 jumps,
+  // the top ten, the season, how the run ended, the verdict.
+  ASSERT_EQ(report.size(), 38u);
+  EXPECT_TRUE(report[1].starts_with("testing aid in force: --rng-constant 999")) << report[1];
+  EXPECT_TRUE(report[2].starts_with("starting top ten: 1. ")) << report[2];
+  EXPECT_EQ(report[34], "top ten: Pekka Pemmari enters at 1 with 450 points");
+  EXPECT_EQ(report[35], "season: after competition 15: Pekka Pemmari 1. with 450 points");
+  EXPECT_EQ(report[36], "the replayed run ended by itself with status 0, as recorded");
+  EXPECT_TRUE(report[37].starts_with("verified: ")) << report[37];
 }
 
 TEST_F(SeasonProgramTest, EscAndKAfterCompetitionThreeEndTheSeasonWithItsStandings) {

@@ -167,13 +167,50 @@ TEST_F(Runs, WithoutADisplayTheWindowSaysSoInOneLine) {
   EXPECT_NE(err.find("--headless"), std::string::npos) << err;
 }
 
+// A process the test started, ended (killed if need be) when the test ends,
+// whichever way it ends.
+class Child {
+ public:
+  explicit Child(pid_t pid) : pid_(pid) {}
+  ~Child() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  // Its exit status, or -signal; it is gone afterwards.
+  int Wait() {
+    int raw = 0;
+    ::waitpid(pid_, &raw, 0);
+    pid_ = -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+  }
+  pid_t Pid() const { return pid_; }
+
+ private:
+  pid_t pid_;
+};
+
+// Waits until `done` holds, up to a minute (a sign the test sees, never a
+// fixed time, so that a loaded machine only makes it slower).
+template <typename Done>
+bool WaitFor(Done done) {
+  const auto until = Clock::now() + std::chrono::minutes(1);
+  while (!done()) {
+    if (Clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 // The X display lost while the game runs: it saves as closing the window
 // would, and says so.
 TEST_F(Runs, TheDisplayLostSavesAsAWindowCloseDoes) {
   if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
   const std::string display = ":" + std::to_string(90 + ::getpid() % 500);
-  const pid_t server = ::fork();
-  if (server == 0) {
+  Child server(::fork());
+  if (server.Pid() == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
     ::dup2(null, 2);
@@ -182,23 +219,21 @@ TEST_F(Runs, TheDisplayLostSavesAsAWindowCloseDoes) {
     ::_exit(127);
   }
   const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-  for (int i = 0; i < 100 && !fs::exists(socket); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_TRUE(fs::exists(socket));
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(socket); }));
   const std::string original = ReadFile(dir_ / "topten.ski");
-  // The trail switched, then the main menu waits for the player.
-  // The trace is opened once the window is up, just before the game starts.
+  // The trail switched, then a practice jump cancelled at once: its line in
+  // the trace says the keys before it have been typed, and the jump's screen
+  // waits for the player.
   const fs::path trace = root_ / "trace";
-  const pid_t game =
-      Spawn({"--dir", dir_.string(), "--trace", trace.string(), "--keys", "4<Enter>1<Enter><Enter>"}, "game",
-            {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY", display});
-  for (int i = 0; i < 400 && !fs::exists(trace); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_TRUE(fs::exists(trace)) << Err("game");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  ::kill(server, SIGKILL);
-  Wait(server);
-  const int status = Wait(game);
+  Child game(Spawn({"--dir", dir_.string(), "--trace", trace.string(), "--keys",
+                    "4<Enter>1<Enter><Enter>2<Enter><Space><Enter><Esc>"},
+                   "game", {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY", display}));
+  ASSERT_TRUE(WaitFor([&] {
+    return fs::exists(trace) && ReadFile(trace).find("\"event\":\"jump\"") != std::string::npos;
+  })) << Err("game");
+  ::kill(server.Pid(), SIGKILL);
+  server.Wait();
+  const int status = game.Wait();
   const std::string err = Err("game");
   EXPECT_EQ(status, 0) << err;
   EXPECT_NE(err.find("the top ten and the hill records were saved"), std::string::npos) << err;

@@ -6,11 +6,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "core/files.h"
 #include "host/headless/snapshot.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/window_host.h"
@@ -167,6 +169,42 @@ TEST_F(WindowFeaturesTest, TheScreenshotKeySavesWhatTheSnapshotShowsInWholePixel
   }
 }
 
+// During a replay the game directory is a scratch copy that goes with it:
+// screenshots go to the player's own game folder. A name already taken,
+// even by a link to nowhere, is passed over, and nothing is written
+// through the link.
+TEST_F(WindowFeaturesTest, ScreenshotsGoToThePlayersFolderUnderAFreeName) {
+  unsetenv("XDG_PICTURES_DIR");
+  const auto folder = dir_.Path() / "players";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path gameDirectory = GameDirectory();
+  SetGameDirectory(dir_.Path() / "scratch");
+  if (!Open(WindowOptions{false, 0, folder})) GTEST_SKIP() << "no SDL video driver to open a window with";
+  // Links at the names of the next few seconds.
+  char stamp[32];
+  for (std::time_t t = std::time(nullptr); t < std::time(nullptr) + 3; ++t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    std::strftime(stamp, sizeof stamp, "hoplaus-%Y%m%d-%H%M%S.png", &local);
+    std::filesystem::create_symlink(dir_.Path() / ("planted-" + std::to_string(t)), folder / stamp);
+  }
+  PaintGraphics(true);
+  host_->Pause(100);
+  PushKeyDown(SDL_SCANCODE_F12, SDLK_F12);
+  host_->PollKeys();
+  std::vector<std::filesystem::path> pngs;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (!e.is_symlink()) pngs.push_back(e.path());
+  ASSERT_EQ(1u, pngs.size());
+  EXPECT_NE(std::string::npos, pngs[0].filename().string().find("-2.png")) << pngs[0];
+  EXPECT_EQ(960, ReadPng(pngs[0]).width);
+  for (const auto& e : std::filesystem::directory_iterator(dir_.Path()))
+    EXPECT_FALSE(e.path().filename().string().starts_with("planted-")) << e.path();
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "scratch"));
+  Vga().open = false;
+  SetGameDirectory(gameDirectory);
+}
+
 // --scale 3: a window of 960×600 showing the graphics screen in whole
 // pixels (and the key strip's band below it until F1 hides it); the text
 // screen, by the largest whole number that fits, in the middle, on black.
@@ -196,9 +234,10 @@ TEST_F(WindowFeaturesTest, AWholePixelScale) {
                           Crop(shown, 0, 0, 120, 100), 1));
 }
 
-// The window's size and full-screen state are kept in the settings file,
-// written only when they changed.
-TEST_F(WindowFeaturesTest, TheWindowRemembersItsSizeAndFullScreen) {
+// The window's size and full-screen state, as the player changes them, are
+// kept in the settings file, written only when they changed; what the
+// command line asked for (--fullscreen, --scale) is for that run only.
+TEST_F(WindowFeaturesTest, TheWindowRemembersWhatThePlayerChanged) {
   const auto file = WindowSettingsFile();
   ASSERT_TRUE(file);
   EXPECT_EQ(dir_.Path() / "config" / "pemmari-hoplaus" / "window.conf", *file);
@@ -216,15 +255,38 @@ TEST_F(WindowFeaturesTest, TheWindowRemembersItsSizeAndFullScreen) {
   Close();
   EXPECT_EQ((WindowSettings{800, 500, false, false}), LoadWindowSettings(file));
 
-  ASSERT_TRUE(Open(WindowOptions{true, 0}));
-  int w = 0, h = 0;
-  SDL_GetWindowSize(TheWindow(), &w, &h);
+  for (const WindowOptions& options : {WindowOptions{true, 0}, WindowOptions{false, 16}}) {
+    ASSERT_TRUE(Open(options));
+    EXPECT_EQ(options.fullscreen, (SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_FULLSCREEN) != 0);
+    Close();
+    EXPECT_EQ((WindowSettings{800, 500, false, false}), LoadWindowSettings(file)) << options.scale;
+  }
+
+  ASSERT_TRUE(Open());
+  PushKeyDown(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);  // full screen
+  host_->PollKeys();
   EXPECT_TRUE(SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_FULLSCREEN);
   Close();
   EXPECT_EQ((WindowSettings{800, 500, true, false}), LoadWindowSettings(file));
   ASSERT_TRUE(Open());
   EXPECT_TRUE(SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_FULLSCREEN);  // started so
   Close();
+}
+
+// A remembered size larger than the display (a hand-edited file, another
+// screen) opens a window no larger than the display.
+TEST_F(WindowFeaturesTest, AHugeRememberedSizeIsCutToTheDisplay) {
+  const auto file = WindowSettingsFile();
+  ASSERT_TRUE(file && SaveWindowSettings(*file, {16384, 16384, false}));
+  if (!Open()) GTEST_SKIP() << "no SDL video driver to open a window with";
+  SDL_Rect display{};
+  ASSERT_EQ(0, SDL_GetDisplayBounds(0, &display)) << SDL_GetError();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(TheWindow(), &w, &h);
+  EXPECT_LE(w, display.w);
+  EXPECT_LE(h, display.h);
+  Close();
+  EXPECT_EQ((WindowSettings{16384, 16384, false}), LoadWindowSettings(file));  // the player's file stays
 }
 
 // A controller plugged in while the game runs types the game's keys; a held
@@ -377,6 +439,20 @@ TEST(WindowSettingsTest, ReadsWhatItCanAndKeepsTheDefaultsForTheRest) {
   for (const auto& c : cases) EXPECT_EQ(c.expected, ParseWindowSettings(c.text)) << c.text;
   const WindowSettings s{1280, 800, true};
   EXPECT_EQ(s, ParseWindowSettings(FormatWindowSettings(s)));
+}
+
+TEST(WindowSettingsTest, KeepsOnlyWhatChangedSinceTheWindowOpened) {
+  const WindowSettings file{800, 500, false};
+  const struct {
+    WindowSettings opened, now, kept;
+  } cases[] = {
+      {{5120, 3200, false}, {5120, 3200, false}, file},               // --scale 16
+      {{800, 500, true}, {800, 500, true}, file},                     // --fullscreen
+      {{800, 500, true}, {800, 500, false}, file},                    // --fullscreen, then Alt+Enter
+      {{800, 500, false}, {800, 500, true}, {800, 500, true}},        // Alt+Enter
+      {{5120, 3200, false}, {1000, 700, false}, {1000, 700, false}},  // resized by the player
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.kept, SettingsToKeep(file, c.opened, c.now));
 }
 
 TEST(WindowSettingsTest, AFileThatCannotBeWrittenLeavesTheOldOne) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/replay.h"
+#include "game/input_contexts.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl_events.h"
 #include "pc/console/console.h"
@@ -109,6 +110,50 @@ TEST_F(WindowHostTest, TypedKeysArriveOnceAsCodePage437BytesOrScanCodes) {
                   {0, 75},
                   {'4', 0}}),
             TakeBuffer());
+}
+
+// A controller in the menus and boards: the D-pad moves along the strip, A
+// presses the key there, B is Esc; where a name is typed, along an on-screen
+// keyboard; in the jump, the controller's own keys.
+TEST_F(WindowHostTest, AControllerPressesTheStripsKeysAndTypesNamesOnAnOnScreenKeyboard) {
+  auto button = [](SDL_GameControllerButton b, int presses = 1) {
+    for (int i = 0; i < presses; ++i)
+      for (const Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.which = 7;
+        e.cbutton.button = static_cast<Uint8>(b);
+        e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+      }
+  };
+  ResetInputContext();
+  EnterContext(Ctx::MainMenu);
+  button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);  // from 1 to 2, Free practice
+  button(SDL_CONTROLLER_BUTTON_A);
+  button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, 2);  // back past the first: Backspace
+  button(SDL_CONTROLLER_BUTTON_A);
+  button(SDL_CONTROLLER_BUTTON_B);
+  host_->PollKeys();
+  EXPECT_EQ((Keys{{'2', 0}, {8, 0}, {27, 0}}), TakeBuffer());
+
+  EnterContext(Ctx::Registration);  // the highlight starts on A again
+  button(SDL_CONTROLLER_BUTTON_A);
+  button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 27);  // past Z and Å: Ä
+  button(SDL_CONTROLLER_BUTTON_A);
+  button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, 28);  // back round the start to Enter, the last
+  button(SDL_CONTROLLER_BUTTON_A);
+  host_->Pause(30);  // a person's keys are typed in the game's next retrace
+  host_->PollKeys();
+  EXPECT_EQ((Keys{{'A', 0}, {0x8E, 0}, {13, 0}}), TakeBuffer());
+
+  EnterContext(Ctx::Flight);  // the jump's own mapping
+  button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  button(SDL_CONTROLLER_BUTTON_X);
+  host_->Pause(30);
+  host_->PollKeys();
+  EXPECT_EQ((Keys{{0, 75}, {'t', 0}}), TakeBuffer());
+  ResetInputContext();
 }
 
 TEST_F(WindowHostTest, TheWindowSystemsOwnRepeatIsIgnored) {

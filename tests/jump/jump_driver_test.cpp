@@ -57,14 +57,18 @@ TEST(JumpScoreTest, MarksAndTotalFollowLengthLandingAndJudges) {
 TEST(JumpScoreTest, TheDistancePartRoundsHalvesAwayFromZero) {
   // K = 90 gives 20 tenths a metre: never a half. K = 78: 1800/78 a metre,
   // 10·(D − 52)·180/78 at D = 52 is 0; at D = 39 it is -300; at D = 53
-  // it is 23.08 → 23.
+  // it is 23.08 → 23. K = 176: 1800·(D − 117⅓)/176 is -862.5 at D = 33
+  // and 937.5 at D = 209, exact halves, which go away from zero.
   Jump = JumpState{};
   Jump.StyleMarks = {0, 0, 0, 0, 0, 0};
   Jump.LowestMark = 0;
-  Jump.KPoint = 78;
-  for (auto [d, part] : {std::pair{52, 0}, {39, -300}, {53, 23}, {78, 600}}) {
-    Jump.JumpDistance = static_cast<std::int16_t>(d);
-    EXPECT_EQ(JumpTotal(), part) << d;
+  const struct {
+    int k, d, part;
+  } cases[] = {{78, 52, 0}, {78, 39, -300}, {78, 53, 23}, {78, 78, 600}, {176, 33, -863}, {176, 209, 938}};
+  for (const auto& c : cases) {
+    Jump.KPoint = static_cast<std::int16_t>(c.k);
+    Jump.JumpDistance = static_cast<std::int16_t>(c.d);
+    EXPECT_EQ(JumpTotal(), c.part) << "K " << c.k << ", " << c.d << " m";
   }
 }
 

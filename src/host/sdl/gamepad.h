@@ -9,7 +9,8 @@
 //   Y                   r (landing on both feet)
 //
 // A held button repeats like a held key. --help and the README show the
-// same table.
+// same table. That is the jump's mapping: in the menus and boards the window
+// host drives the key strip with the D-pad, A and B instead.
 #include <SDL.h>
 
 #include <map>

@@ -1,5 +1,9 @@
 #include "host/sdl/screenshot.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -28,9 +32,9 @@ RenderedImage EnlargeWhole(const RenderedImage& picture, int factor) {
   return out;
 }
 
-std::filesystem::path ScreenshotFolder() {
+std::filesystem::path ScreenshotFolder(const std::filesystem::path& gameFolder) {
   if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && pictures[0] == '/') return pictures;
-  return GameDirectory();
+  return gameFolder;
 }
 
 std::optional<std::filesystem::path> SaveScreenshot(const RenderedImage& picture, int factor,
@@ -43,13 +47,23 @@ std::optional<std::filesystem::path> SaveScreenshot(const RenderedImage& picture
   std::strftime(stamp, sizeof stamp, "hoplaus-%Y%m%d-%H%M%S", &local);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  std::filesystem::path file = folder / (std::string(stamp) + ".png");
-  for (int n = 2; std::filesystem::exists(file, ec) && n < 1000; ++n)
-    file = folder / (std::string(stamp) + "-" + std::to_string(n) + ".png");
+  // A new file under the first free name: never over another file, and
+  // never through a link someone left at the name.
+  std::filesystem::path file;
+  int fd = -1;
+  for (int n = 1; fd < 0 && n < 1000; ++n) {
+    file = folder / (std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".png");
+    fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  const int openError = fd < 0 ? errno : 0;
+  std::FILE* fp = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+  if (fd >= 0 && !fp) ::close(fd);
   const RenderedImage large = EnlargeWhole(picture, factor);
-  if (!WritePng(file, large.width, large.height, large.rgb.data())) {
-    std::fprintf(stderr, "hoplaus: cannot write the screenshot %s\n", file.c_str());
-    std::filesystem::remove(file, ec);
+  if (!fp || !WritePng(fp, large.width, large.height, large.rgb.data())) {
+    std::fprintf(stderr, "hoplaus: cannot write the screenshot %s%s%s\n", file.c_str(), openError ? ": " : "",
+                 openError ? std::generic_category().message(openError).c_str() : "");
+    if (fd >= 0) ::unlink(file.c_str());
     return std::nullopt;
   }
   std::fprintf(stderr, "hoplaus: screenshot %s\n", file.c_str());

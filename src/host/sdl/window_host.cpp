@@ -33,12 +33,14 @@ using Clock = std::chrono::steady_clock;
 class WindowHost final : public HostCore {
  public:
   WindowHost(std::unique_ptr<WindowVideo> video, KeyScript script, KeyRecorder recorder, bool replay,
-             std::optional<std::filesystem::path> settingsFile, WindowSettings loaded)
+             std::optional<std::filesystem::path> settingsFile, WindowSettings loaded,
+             std::filesystem::path screenshots)
       : HostCore(std::move(script), AfterScript::RealTime, replay, std::move(recorder)),
         video_(std::move(video)),
         keyboard_(Repeat()),
         settingsFile_(std::move(settingsFile)),
-        savedSettings_(loaded) {
+        savedSettings_(loaded),
+        screenshots_(std::move(screenshots)) {
     speaker_.emplace();
     gamepads_.emplace();
     SDL_StartTextInput();
@@ -120,7 +122,8 @@ class WindowHost final : public HostCore {
   void Close() {
     if (!video_) return;
     // The window's size and full-screen state, for the next run.
-    if (const WindowSettings now = video_->Settings(); settingsFile_ && !(now == savedSettings_))
+    if (const WindowSettings now = SettingsToKeep(savedSettings_, video_->Opened(), video_->Settings());
+        settingsFile_ && !(now == savedSettings_))
       if (!SaveWindowSettings(*settingsFile_, now))
         std::fprintf(stderr, "hoplaus: cannot save the window's settings in %s\n", settingsFile_->c_str());
     SDL_StopTextInput();
@@ -133,6 +136,7 @@ class WindowHost final : public HostCore {
   // One event of the window. Closing the window ends the program; at the end
   // of a program that stopped with an error, it or a key ends the wait.
   void HandleEvent(const SDL_Event& e) {
+    if (!errorShownAt_ && MenuButton(e)) return;
     if (gamepads_ && !errorShownAt_ && gamepads_->Handle(e, keyboard_, Clock::now())) {
       TakeTyped();
       return;
@@ -169,7 +173,7 @@ class WindowHost final : public HostCore {
         switch (keyboard_.KeyDown(e.key, Clock::now())) {
           case KeyPress::Action::FullScreen: video_->ToggleFullScreen(); break;
           case KeyPress::Action::Screenshot: {
-            const auto file = SaveScreenshot(video_->Picture(), video_->WholeFactor(), ScreenshotFolder());
+            const auto file = SaveScreenshot(video_->Picture(), video_->WholeFactor(), screenshots_);
             ShowScreenshotNotice(file);
             break;
           }
@@ -209,20 +213,82 @@ class WindowHost final : public HostCore {
     noticeUntil_ = Clock::now() + kNoticeTime;
   }
   // The strip follows the screen the game waits in: its description, then
-  // its keys and what they do, in the game's language.
+  // its keys and what they do, in the game's language; the key a controller
+  // would press is in brackets.
   void FollowContext() {
     if (!video_ || InputContextSerial() == stripSerial_) return;
+    if (stripSerial_ != InputContextSerial()) highlight_ = 0;
     stripSerial_ = InputContextSerial();
     const InputContext* c = CurrentInputContext();
     if (!c) return video_->SetStripLines({});
     std::string keys;
-    for (const hop::StripKey& k : c->keys) {
-      std::string_view name = k.token;
-      if (name.size() > 2 && name.front() == '<') name = name.substr(1, name.size() - 2);
-      keys += (keys.empty() ? "" : "  ") + std::string(name) + " " + std::string(k.label.Now());
+    const std::vector<std::string> choices = Choices(*c);
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+      const bool lit = padUsed_ && i == highlight_;
+      keys += (i == 0 ? "" : lit || (padUsed_ && i == highlight_ + 1) ? " " : "  ") + std::string(lit ? "[" : "") +
+              choices[i] + (lit ? "]" : "");
     }
     const auto cp437 = [](std::string_view utf8) { return Utf8ToCp437(utf8).value_or(std::string(utf8)); };
     video_->SetStripLines({cp437(c->description.Now()), cp437(keys)});
+  }
+
+  // --- A controller in the menus and boards ---------------------------------
+
+  // Where a name is typed, the on-screen keyboard; elsewhere the strip's keys.
+  static std::vector<std::string_view> Tokens(const InputContext& c) {
+    static const std::vector<std::string_view> kLetters = {
+        "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
+        "T", "U", "V", "W", "X", "Y", "Z", "Å", "Ä", "Ö", "<Space>", "<Backspace>", "<Enter>"};
+    if (c.textEntry) return kLetters;
+    std::vector<std::string_view> tokens;
+    for (const hop::StripKey& k : c.keys) tokens.push_back(k.token);
+    return tokens;
+  }
+  static std::vector<std::string> Choices(const InputContext& c) {
+    std::vector<std::string> choices;
+    for (const std::string_view token : Tokens(c)) {
+      std::string_view name = token;
+      if (name.size() > 2 && name.front() == '<') name = name.substr(1, name.size() - 2);
+      std::string text(name);
+      if (!c.textEntry)
+        for (const hop::StripKey& k : c.keys)
+          if (k.token == token) text += " " + std::string(k.label.Now());
+      choices.push_back(text);
+    }
+    return choices;
+  }
+  // The jump keeps the controller's keys; any other screen takes them here:
+  // the D-pad moves the highlight along the strip, A presses it, B is Esc.
+  static bool JumpScreen(const InputContext& c) {
+    return c.id == "start_prompt" || c.id == "in_run" || c.id == "flight" || c.id == "out_run";
+  }
+  bool MenuButton(const SDL_Event& e) {
+    if (e.type != SDL_CONTROLLERBUTTONDOWN && e.type != SDL_CONTROLLERBUTTONUP) return false;
+    const InputContext* c = CurrentInputContext();
+    if (!c || JumpScreen(*c) || Replay()) return false;
+    FollowContext();
+    const std::vector<std::string_view> tokens = Tokens(*c);
+    if (tokens.empty()) return false;
+    const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+    switch (e.cbutton.button) {
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        if (down) highlight_ = (highlight_ + tokens.size() - 1) % tokens.size();
+        break;
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        if (down) highlight_ = (highlight_ + 1) % tokens.size();
+        break;
+      case SDL_CONTROLLER_BUTTON_A: StripKey(tokens[std::min(highlight_, tokens.size() - 1)], down); break;
+      case SDL_CONTROLLER_BUTTON_B: StripKey("<Esc>", down); break;
+      default: return false;
+    }
+    padUsed_ = true;
+    stripSerial_ = InputContextSerial() - 1;  // drawn again with the highlight
+    const std::size_t keep = highlight_;
+    FollowContext();
+    highlight_ = keep;
+    return true;
   }
 
   void EndNoticeIfDue() {
@@ -275,6 +341,8 @@ class WindowHost final : public HostCore {
   std::optional<Speaker> speaker_;
   std::optional<Clock::time_point> noticeUntil_;
   std::uint32_t stripSerial_ = 0;
+  std::size_t highlight_ = 0;  // the controller's place on the strip
+  bool padUsed_ = false;       // a controller has been used in a menu
   std::optional<Gamepads> gamepads_;
   Keyboard keyboard_;
   PaceReport pace_;
@@ -283,6 +351,7 @@ class WindowHost final : public HostCore {
   bool errorDismissed_ = false;
   const std::optional<std::filesystem::path> settingsFile_;
   const WindowSettings savedSettings_;  // as the file has them
+  const std::filesystem::path screenshots_;
 };
 
 // The video driver SDL chose is one that shows nothing, and nobody asked for it.
@@ -320,13 +389,13 @@ std::unique_ptr<Host> MakeWindowHost(KeyScript script, WindowOptions options, Wi
   const WindowSettings loaded = LoadWindowSettings(settingsFile);
   WindowSettings start = loaded;
   start.fullscreen = start.fullscreen || options.fullscreen;
-  auto video = WindowVideo::Open(start, options.scale);
+  auto video = WindowVideo::Open(start, options.scale, settingsFile ? &*settingsFile : nullptr);
   if (!video) {
     SDL_Quit();
     return nullptr;
   }
   return std::make_unique<WindowHost>(std::move(video), std::move(script), std::move(recorder), replay, settingsFile,
-                                      loaded);
+                                      loaded, ScreenshotFolder(options.gameFolder));
 }
 
 void ShowMessageWindow(const std::string& text) {

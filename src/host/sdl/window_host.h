@@ -19,6 +19,7 @@
 // - The speaker: a square wave; without an audio device, silence.
 // - Game controllers type the game's keys (gamepad.h).
 // - Closing the window ends the program (ProgramExit, ExitKind::WindowClosed).
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,9 @@ namespace hop {
 struct WindowOptions {
   bool fullscreen = false;  // start in full screen
   int scale = 0;            // whole-pixel scaling by this number; 0: fill the window, sharp
+  // The player's game folder, where screenshots go unless the player keeps
+  // pictures elsewhere; during a replay, not the scratch copy it plays in.
+  std::filesystem::path gameFolder = ".";
 };
 
 // Opens the window; returns null (with a message on stderr) when no window

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "app/game_dir.h"
 #include "core/files.h"
 
 namespace hop {
@@ -50,12 +51,24 @@ std::string FormatWindowSettings(const WindowSettings& s) {
          "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\nstrip=" + (s.strip ? "1" : "0") + "\n";
 }
 
+WindowSettings SettingsToKeep(const WindowSettings& file, const WindowSettings& opened,
+                              const WindowSettings& now) {
+  WindowSettings keep = file;
+  if (now.width != opened.width || now.height != opened.height) {
+    keep.width = now.width;
+    keep.height = now.height;
+  }
+  if (now.fullscreen != opened.fullscreen) keep.fullscreen = now.fullscreen;
+  if (now.strip != opened.strip) keep.strip = now.strip;
+  return keep;
+}
+
 std::optional<std::filesystem::path> WindowSettingsFile() {
   std::filesystem::path base;
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
     base = config;
-  } else if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
-    base = std::filesystem::path(home) / ".config";
+  } else if (const auto home = HomeFolder()) {
+    base = *home / ".config";
   } else {
     return std::nullopt;
   }

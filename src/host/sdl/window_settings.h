@@ -23,6 +23,13 @@ struct WindowSettings {
 WindowSettings ParseWindowSettings(std::string_view text);
 std::string FormatWindowSettings(const WindowSettings& settings);
 
+// What to remember: the file's settings, with what the player changed in the
+// window since it opened (its size, full screen or not, the key strip).
+// What the command line asked for (--scale, --fullscreen) is for that run
+// only.
+WindowSettings SettingsToKeep(const WindowSettings& file, const WindowSettings& opened,
+                              const WindowSettings& now);
+
 // The settings file; none when there is no home folder either.
 std::optional<std::filesystem::path> WindowSettingsFile();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -80,31 +81,59 @@ void WindowVideo::SizedTexture::Destroy() {
   texture = nullptr;
 }
 
-std::unique_ptr<WindowVideo> WindowVideo::Open(const WindowSettings& startSettings, int scale) {
+namespace {
+
+// A size no larger than the display's (its part free of panels, where known):
+// a remembered size from a larger screen, or a hand-edited one, would
+// otherwise ask for a window of gigabytes.
+void FitToDisplay(WindowSettings& s) {
+  SDL_Rect display{};
+  if (SDL_GetDisplayUsableBounds(0, &display) != 0 && SDL_GetDisplayBounds(0, &display) != 0) return;
+  if (display.w > 0) s.width = std::min(s.width, display.w);
+  if (display.h > 0)
+    while (s.height > 1 && (s.strip ? HeightWithStrip(s.height) : s.height) > display.h)
+      s.height = std::min(s.height - 1, display.h);
+}
+
+}  // namespace
+
+std::unique_ptr<WindowVideo> WindowVideo::Open(const WindowSettings& startSettings, int scale,
+                                               const std::filesystem::path* settingsFile) {
   WindowSettings start = startSettings;
   if (scale > 0) {
     start.width = 320 * scale;
     start.height = 200 * scale;
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (start.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  FitToDisplay(start);
+  // Opened as a window, then made full screen the way Alt+Enter makes it,
+  // which also works with no window manager.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   SDL_Window* window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
                                         start.strip ? HeightWithStrip(start.height) : start.height, flags);
-  if (!window) {
-    std::fprintf(stderr, "hoplaus: cannot open the window: %s (--headless runs without one)\n",
-                 SDL_GetError());
+  SDL_Renderer* renderer = window ? CreateRenderer(window) : nullptr;
+  if (!renderer) {
+    const std::string why = SDL_GetError();
+    if (window) SDL_DestroyWindow(window);
+    // The remembered size may be what cannot be had: the default size then.
+    WindowSettings fallback = start;
+    fallback.width = WindowSettings{}.width;
+    fallback.height = WindowSettings{}.height;
+    if (scale == 0 && settingsFile && !(start == fallback)) {
+      std::fprintf(stderr, "hoplaus: cannot open a %dx%d window (%s); %s ignored, the default size instead\n",
+                   start.width, start.height, why.c_str(), settingsFile->c_str());
+      return Open(fallback, 0, nullptr);
+    }
+    std::fprintf(stderr, "hoplaus: cannot %s: %s (--headless runs without one)\n",
+                 window ? "draw in the window" : "open the window", why.c_str());
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
-  SDL_Renderer* renderer = CreateRenderer(window);
-  if (!renderer) {
-    std::fprintf(stderr, "hoplaus: cannot draw in the window: %s (--headless runs without one)\n",
-                 SDL_GetError());
-    SDL_DestroyWindow(window);
-    return nullptr;
-  }
-  if (start.fullscreen) SDL_ShowCursor(SDL_DISABLE);
-  return std::unique_ptr<WindowVideo>(new WindowVideo(window, renderer, start, scale));
+  WindowSettings windowed = start;
+  windowed.fullscreen = false;
+  std::unique_ptr<WindowVideo> video(new WindowVideo(window, renderer, windowed, scale));
+  if (start.fullscreen) video->ToggleFullScreen();
+  video->opened_ = video->Settings();
+  return video;
 }
 
 WindowVideo::WindowVideo(SDL_Window* window, SDL_Renderer* renderer, const WindowSettings& start, int scale)

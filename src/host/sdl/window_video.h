@@ -13,6 +13,7 @@
 // in the middle, on black.
 #include <SDL.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,9 +32,13 @@ class WindowVideo {
  public:
   // Opens the window (SDL's video must be started); null, with a message on
   // stderr, when it cannot be opened or drawn in.
-  // start: the remembered size and full-screen state; scale: whole-pixel
-  // scaling by that number, 0 for the sharp enlargement to the window.
-  static std::unique_ptr<WindowVideo> Open(const WindowSettings& start, int scale);
+  // start: the remembered size and full-screen state (the size no larger
+  // than the display); scale: whole-pixel scaling by that number, 0 for the
+  // sharp enlargement to the window. A remembered size that cannot be
+  // opened gives the default size, with a line on stderr naming
+  // `settingsFile`, where it came from.
+  static std::unique_ptr<WindowVideo> Open(const WindowSettings& start, int scale,
+                                           const std::filesystem::path* settingsFile = nullptr);
   ~WindowVideo();
   WindowVideo(const WindowVideo&) = delete;
   WindowVideo& operator=(const WindowVideo&) = delete;
@@ -56,6 +61,8 @@ class WindowVideo {
   int WholeFactor() const;
   // The size of the window (when not in full screen) and its state.
   WindowSettings Settings() const;
+  // The same as the window opened, before the player changed anything.
+  const WindowSettings& Opened() const { return opened_; }
   // The window goes from the screen at once (it is closed later).
   void Hide();
   // The renderer's name, for the pace report.
@@ -97,6 +104,7 @@ class WindowVideo {
   const bool softwareRenderer_;
   const int scale_;
   int windowedWidth_, windowedHeight_;
+  WindowSettings opened_;
   RenderedImage picture_;  // the emulated screen, as last shown
   SizedTexture screen_;    // it, dot for dot, for a renderer that enlarges it
   SizedTexture enlarged_;  // it enlarged
