@@ -25,6 +25,7 @@
 #include "core/trace.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl/window_host.h"
+#include "jump/coach.h"
 #include "pc/console/screen_text.h"
 #include "pc/exit.h"
 #include "pc/host.h"
@@ -167,6 +168,8 @@ int Run(int argc, char** argv) {
   if (o.trace && !OpenTrace(*o.trace)) return Fail("cannot open the trace file " + o.trace->string(), 2);
   SeedRandom(seed);
   SetRandomConstant(rngConstant);
+  // --coach for this run; without it the window may bring back F2's choice.
+  if (o.coach != Options::Coach::Off) SetCoachMode(static_cast<CoachMode>(o.coach));
 
   // The results the session claims; a hill record or a top-ten season
   // keeps the session's replay in the game directory.

@@ -22,6 +22,7 @@
 #include "core/random.h"
 #include "core/trace.h"
 #include "host/web/web_host.h"
+#include "jump/coach.h"
 #include "pc/console/screen_text.h"
 #include "pc/exit.h"
 #include "pc/host.h"
@@ -145,6 +146,15 @@ EMSCRIPTEN_KEEPALIVE void hop_web_press(const char* token, int down) {
   if (token) hop::PressStripKey(token, down != 0);
 }
 
+// The coach's words about the last jump: UTF-8, none to two lines separated
+// by "\n" ("" when the coach is off or has not seen a jump yet).
+EMSCRIPTEN_KEEPALIVE const char* hop_web_coach_text() {
+  static std::string text;
+  text.clear();
+  for (const std::string& line : hop::CurrentCoachView().lines) text += (text.empty() ? "" : "\n") + line;
+  return text.c_str();
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -174,6 +184,7 @@ int main(int argc, char** argv) {
     SeedRandom(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   }
   SetRandomConstant(o.rngConstant);
+  SetCoachMode(static_cast<CoachMode>(o.coach));
 
   gRunning = true;
   const ProgramExit exit = RunProgram(*gHost, RunGame, [](ProgramExit&) { gRunning = false; });

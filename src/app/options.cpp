@@ -32,7 +32,7 @@ std::string UsageText() {
   return "usage: hoplaus [--dir DIR] [--headless] [--keys SCRIPT | --keys-file FILE]\n"
          "               [--seed N] [--rng-constant V] [--dump-dir DIR] [--trace FILE]\n"
          "               [--record FILE | --replay FILE | --verify FILE]\n"
-         "               [--fullscreen] [--scale N] [--lang en|fi]\n"
+         "               [--fullscreen] [--scale N] [--lang en|fi] [--coach[=all]]\n"
          "\n"
          "  --dir DIR          the game directory (topten.ski, sini.txt, screen00.pcx ...);\n"
          "                     default: $XDG_DATA_HOME/pemmari-hoplaus or ~/.local/share/pemmari-hoplaus\n"
@@ -52,6 +52,9 @@ std::string UsageText() {
          "                     default: fill the window, sharp\n"
          "  --lang en|fi       the game's texts in English or Finnish (default: HOPLAUS_LANG,\n"
          "                     else Finnish); the keys stay the same\n"
+         "  --coach            the coach in free practice and the trial round: the in-run\n"
+         "                     shown, and what each key of the jump did and cost\n"
+         "  --coach=all        the coach in every jump, the cup's too\n"
          "  -h, --help         print this and exit\n"
          "  -v, --version      print the version and exit\n"
          "\n"
@@ -110,7 +113,9 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
     static const std::set<std::string> kWithValue = {"--dir",      "--keys",         "--keys-file", "--seed",
                                                      "--dump-dir", "--rng-constant", "--trace",     "--scale",
                                                      "--record",   "--replay",       "--verify",    "--lang"};
-    if (kFlags.count(name)) {
+    if (name == "--coach") {
+      if (value && *value != "all") return fail("--coach takes =all or nothing, not \"" + *value + "\"");
+    } else if (kFlags.count(name)) {
       if (value) return fail("option " + name + " takes no argument");
     } else if (kWithValue.count(name)) {
       if (!value) {
@@ -132,6 +137,8 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
       o.version = true;
     else if (name == "--fullscreen")
       o.fullscreen = true;
+    else if (name == "--coach")
+      o.coach = value ? Options::Coach::All : Options::Coach::Practice;
     else if (name == "--dir")
       o.dir = *value;
     else if (name == "--dump-dir")

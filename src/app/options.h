@@ -28,6 +28,9 @@ struct Options {
   // The window: start in full screen; whole-pixel scaling by this number.
   bool fullscreen = false;
   std::optional<int> scale;
+  // The coach: --coach for free practice and the trial round, --coach=all
+  // for every jump.
+  enum class Coach : std::uint8_t { Off, Practice, All } coach = Coach::Off;
   // --lang en|fi: the language of the game's texts.
   std::optional<Language> lang;
   bool help = false;

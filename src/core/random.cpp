@@ -1,6 +1,7 @@
 #include "core/random.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace hop {
 
@@ -44,6 +45,18 @@ std::optional<std::uint32_t> gConstant;
 void SeedRandom(std::uint64_t seed) { gGenerator.Seed(seed); }
 
 void SetRandomConstant(std::optional<std::uint32_t> constant) { gConstant = constant; }
+
+RandomState SaveRandomState() {
+  RandomState state;
+  std::copy(std::begin(gGenerator.s), std::end(gGenerator.s), state.s);
+  state.constant = gConstant;
+  return state;
+}
+
+void RestoreRandomState(const RandomState& state) {
+  std::copy(std::begin(state.s), std::end(state.s), gGenerator.s);
+  gConstant = state.constant;
+}
 
 int Random(int n) {
   if (n <= 0) return 0;

@@ -14,4 +14,14 @@ void SetRandomConstant(std::optional<std::uint32_t> constant);
 // A uniform integer 0 … n − 1 (0 when n ≤ 0).
 int Random(int n);
 
+// Where the generator stands, and its testing constant: a copy taken before
+// a jump lets the jump be played again off-screen with the same draws, and
+// put back afterwards as if nothing had been drawn.
+struct RandomState {
+  std::uint64_t s[4] = {};
+  std::optional<std::uint32_t> constant;
+};
+RandomState SaveRandomState();
+void RestoreRandomState(const RandomState& state);
+
 }  // namespace hop

@@ -100,10 +100,19 @@ TraceEvent& TraceEvent::Add(std::string_view key, const std::vector<long>& value
   return *this;
 }
 
+TraceEvent& TraceEvent::AddExtra(std::string_view key, std::string_view json) {
+  extra_.push_back(',');
+  AppendJsonString(extra_, key);
+  extra_.push_back(':');
+  extra_ += json;
+  return *this;
+}
+
 void TraceEvent::Write() {
   if (gListener) gListener(event_, json_ + "}");
   if (!gTrace) return;
-  if (std::fputs(json_.c_str(), gTrace) < 0 || std::fputs("}\n", gTrace) < 0 || std::fflush(gTrace) != 0)
+  if (std::fputs(json_.c_str(), gTrace) < 0 || std::fputs(extra_.c_str(), gTrace) < 0 ||
+      std::fputs("}\n", gTrace) < 0 || std::fflush(gTrace) != 0)
     gTraceFailed = true;
 }
 

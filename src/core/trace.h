@@ -28,6 +28,9 @@ bool TraceEnabled();
 using TraceListener = std::function<void(std::string_view event, const std::string& json)>;
 void SetTraceListener(TraceListener listener);
 
+// Appends a UTF-8 text as a JSON string, quoted and escaped.
+void AppendJsonString(std::string& out, std::string_view utf8);
+
 // Builds one event: TraceEvent("jump").Add("player", 1).AddText("name", name437).Write();
 class TraceEvent {
  public:
@@ -39,6 +42,10 @@ class TraceEvent {
   // A code page 437 text, written as UTF-8.
   TraceEvent& AddText(std::string_view key, std::string_view cp437);
   TraceEvent& Add(std::string_view key, const std::vector<long>& values);
+  // A field (a JSON value as it is written) that goes into the trace file
+  // after the others but not to the listener: what a session's recording
+  // claims stays the same whether or not the field was there.
+  TraceEvent& AddExtra(std::string_view key, std::string_view json);
   // Writes the line (when tracing).
   void Write();
   const std::string& Json() const { return json_; }
@@ -47,6 +54,7 @@ class TraceEvent {
   void Key(std::string_view key);
   std::string event_;
   std::string json_;
+  std::string extra_;
 };
 
 }  // namespace hop

@@ -153,16 +153,21 @@ void ScanSlope() {
   Jump.SlopeAngle = slope;
 }
 
-void JudgeLanding() {
+bool DecideLanding() {
   const double ratio = static_cast<double>(Jump.JumpDistance) / Jump.KPoint;
   double risk = std::round(10 * ratio + 3 * IntegerPower(ratio, 32));
   if (Jump.Telemark) risk *= 5;
   Jump.FallRisk = static_cast<std::int64_t>(std::min(risk, kFallRiskCap));
 
   const bool posture = Jump.LandingStarted && Jump.BodyAngle + Jump.SlopeAngle > kLandingPosture;
-  if (posture && Jump.FallRisk < Random(1000)) return;  // a clean landing
+  if (!posture || Jump.FallRisk >= Random(1000)) Jump.Fallen = true;
+  return posture;
+}
 
-  Jump.Fallen = true;
+void JudgeLanding() {
+  const bool posture = DecideLanding();
+  if (!Jump.Fallen) return;  // a clean landing
+
   MoveCursor(1, 20);
   WriteText(Say("Alastulo, hei!", "Landing, hey!"));
   if (posture) {

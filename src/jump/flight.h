@@ -30,6 +30,10 @@ void FlightKey(std::uint8_t key);
 void MeasureDistance();
 void ScanSlope();
 void JudgeLanding();
+// The verdict alone: forms FallRisk and sets Fallen, drawing from the
+// generator just as JudgeLanding does, and writes nothing. Returns whether
+// the posture held (a fall is then the draw's).
+bool DecideLanding();
 
 // The slide after the landing; returns when the jumper has left the screen,
 // has come to rest after a fall, or Esc or Enter was pressed.

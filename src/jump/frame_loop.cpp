@@ -15,8 +15,6 @@ namespace hop {
 
 namespace {
 
-// The take-off key is refused until the jumper has passed this point.
-constexpr double kTakeoffWindow = -15;
 // The push of every in-run frame after the take-off key, per unit of time.
 constexpr double kPushSpeed = 50;
 constexpr double kPushRise = 80;
@@ -43,7 +41,7 @@ void ActOnKey(std::uint8_t key) {
   }
 }
 
-void TakeoffPush() {
+void TakeoffPush(FrameDevices& devices) {
   const double dt = Jump.TimeStep;
   if (Jump.PosX <= 0) {
     Jump.SpeedFactor += kPushSpeed * dt;
@@ -51,7 +49,7 @@ void TakeoffPush() {
     Jump.BodyAngle += kPushAngle * dt;
   }
   if (Jump.RiseSpeed > kTooEarlyRise && Jump.PosX < 0) {
-    if (Settings.EarlyTakeoffBeep) Beep();
+    if (Settings.EarlyTakeoffBeep) devices.Beep();
     if (Jump.SpeedFactor > 10) Jump.SpeedFactor -= kTooEarlySpeedLoss * dt;
     if (Jump.RiseSpeed > 1) Jump.RiseSpeed -= kTooEarlyRiseLoss * dt;
     Jump.BodyAngle = kTooEarlyAngle;
@@ -70,8 +68,22 @@ void LayTrail() {
 
 }  // namespace
 
-bool RunFrame() {
-  WaitRetrace();
+void LiveFrameDevices::WaitRetrace() { hop::WaitRetrace(); }
+
+std::optional<std::uint8_t> LiveFrameDevices::TakeKey(int frame) {
+  if (!KeyWaiting()) return std::nullopt;
+  const std::uint8_t key = hop::TakeKey();
+  taken.push_back({frame, key});
+  return key;
+}
+
+void LiveFrameDevices::Beep() { hop::Beep(); }
+
+void LiveFrameDevices::EnterContext(Ctx ctx) { hop::EnterContext(ctx); }
+
+bool RunFrame(FrameDevices& devices, int frame) {
+  devices.StartFrame(frame);
+  devices.WaitRetrace();
   DrawJumper(0, kSkisLevel);
 
   Jump.PosX += (1 - SinDegrees(Jump.BodyAngle)) * Jump.SpeedFactor * Jump.TimeStep;
@@ -82,20 +94,20 @@ bool RunFrame() {
     Jump.PosY -= Jump.RiseSpeed * Jump.TimeStep;
   }
 
-  EnterContext(Jump.PosX > 0 ? Ctx::Flight : Ctx::InRun);
-  if (KeyWaiting()) {
-    Jump.LastKey = TakeKey();
+  devices.EnterContext(Jump.PosX > 0 ? Ctx::Flight : Ctx::InRun);
+  if (const std::optional<std::uint8_t> key = devices.TakeKey(frame)) {
+    Jump.LastKey = *key;
     ActOnKey(Jump.LastKey);
   }
   if (Jump.BodyAngle < 5 && Jump.PosX > 0) FlatBodyPenalty();
-  if (Jump.TakeoffPressed) TakeoffPush();
+  if (Jump.TakeoffPressed) TakeoffPush(devices);
   if (Jump.LandingStarted) LandingPostureStep();
   if (Jump.PosX > 0 && Jump.EdgePending) {
     Jump.BodyAngle = Jump.TakeoffPressed ? kEdgeAngleTakeoff : kEdgeAngleNoTakeoff;
     Jump.EdgePending = false;
   }
 
-  WaitRetrace();
+  devices.WaitRetrace();
   DrawJumper(1, kSkisLevel);
   LayTrail();
 
@@ -108,10 +120,20 @@ bool RunFrame() {
          Jump.ProbeColour == kKLineColour;
 }
 
-int RunFrameLoop() {
+bool RunFrame() {
+  LiveFrameDevices live;
+  return RunFrame(live, 0);
+}
+
+int RunFrameLoop(FrameDevices& devices) {
   int frames = 1;
-  while (!RunFrame()) ++frames;
+  while (!RunFrame(devices, frames - 1)) ++frames;
   return frames;
+}
+
+int RunFrameLoop() {
+  LiveFrameDevices live;
+  return RunFrameLoop(live);
 }
 
 }  // namespace hop

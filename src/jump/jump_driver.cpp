@@ -11,6 +11,7 @@
 #include "game/game_data.h"
 #include "game/helpers.h"
 #include "game/jump_state.h"
+#include "jump/coach.h"
 #include "jump/flight.h"
 #include "jump/frame_loop.h"
 #include "jump/hill_params.h"
@@ -107,7 +108,14 @@ bool KeepHillRecord(int jumper) {
   return true;
 }
 
-void TraceJump(int player, int jumper, bool cancelled, std::optional<int> total, bool record, int frames) {
+// The live keyboard and screen, with the coach told of every frame.
+class CoachedFrames final : public LiveFrameDevices {
+ public:
+  void StartFrame(int frame) override { CoachFrame(frame, Jump.PosX <= 0); }
+};
+
+void TraceJump(int player, int jumper, bool cancelled, std::optional<int> total, bool record, int frames,
+               const std::optional<CoachReport>& coach) {
   if (!TraceEnabled()) return;
   TraceEvent event("jump");
   event.Add("player", player)
@@ -127,7 +135,9 @@ void TraceJump(int player, int jumper, bool cancelled, std::optional<int> total,
     event.Add("total", *total);
   else
     event.AddNull("total");
-  event.Add("record", record).Add("frames", frames).Write();
+  event.Add("record", record).Add("frames", frames);
+  if (coach) event.AddExtra("coach", CoachJson(*coach, CurrentCoachView().lines));
+  event.Write();
 }
 
 }  // namespace
@@ -200,7 +210,9 @@ std::uint8_t MakeJump(std::uint8_t player) {
 
   WriteLabels(jumper, hasScoreEntry);
   StartPrompt();
-  const int frames = RunFrameLoop();
+  CoachStartInRun();
+  CoachedFrames devices;
+  const int frames = RunFrameLoop(devices);
   const bool cancelled = Jump.LastKey == kKeyEsc;
 
   MeasureDistance();
@@ -229,8 +241,11 @@ std::uint8_t MakeJump(std::uint8_t player) {
 
   SetTextColour(Colour::White);
   WriteAt(1, 24, Say("Paina jotain...", "Press a key..."));
+  // The coach has its say before the key wait's context is entered: its
+  // jumps off the screen enter none.
+  const std::optional<CoachReport> coach = CoachEndJump(devices.taken);
   EnterContext(PracticeMode ? Ctx::AfterPracticeJump : Ctx::AfterCupJump);
-  TraceJump(player, jumper, cancelled, total, record, frames);
+  TraceJump(player, jumper, cancelled, total, record, frames, coach);
   const std::uint8_t key = TakeKey();
   SetTextColour(Colour::LightGrey);
   MoveCursor(1, 1);

@@ -208,18 +208,27 @@ bool WaitFor(Done done) {
 // would, and says so.
 TEST_F(Runs, TheDisplayLostSavesAsAWindowCloseDoes) {
   if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
-  const std::string display = ":" + std::to_string(90 + ::getpid() % 500);
+  // Xvfb chooses a free display and writes its number into the pipe (other
+  // tests and builds run their own at the same time).
+  int numberPipe[2];
+  ASSERT_EQ(::pipe(numberPipe), 0);
   Child server(::fork());
   if (server.Pid() == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
     ::dup2(null, 2);
-    ::execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+    ::dup2(numberPipe[1], 3);
+    ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
             static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(socket); }));
+  ::close(numberPipe[1]);
+  std::string number;
+  char ch = 0;
+  while (::read(numberPipe[0], &ch, 1) == 1 && ch != '\n') number.push_back(ch);
+  ::close(numberPipe[0]);
+  ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+  const std::string display = ":" + number;
   const std::string original = ReadFile(dir_ / "topten.ski");
   // The trail switched, then a practice jump cancelled at once: its line in
   // the trace says the keys before it have been typed, and the jump's screen

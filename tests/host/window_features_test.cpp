@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,11 +15,13 @@
 
 #include "core/files.h"
 #include "host/headless/snapshot.h"
+#include "host/sdl/coach_strip.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/window_host.h"
 #include "host/sdl/window_settings.h"
 #include "host/sdl_events.h"
 #include "pc/console/console.h"
+#include "pc/overlay.h"
 #include "pc/vga/vga.h"
 #include "test_support.h"
 
@@ -273,6 +276,54 @@ TEST_F(WindowFeaturesTest, TheWindowRemembersWhatThePlayerChanged) {
   Close();
 }
 
+// F2 switches the coach on and off and the window keeps the choice for the
+// next run. With it on, the window keeps a strip under the picture for the
+// coach's words and paints the in-run's gauge into the picture it shows,
+// never into the emulated screen.
+TEST_F(WindowFeaturesTest, F2SwitchesTheCoachAndTheWindowKeepsIt) {
+  const auto file = WindowSettingsFile();
+  if (!Open()) GTEST_SKIP() << "no SDL video driver to open a window with";
+  PushKeyDown(SDL_SCANCODE_F2, SDLK_F2);
+  host_->PollKeys();
+  EXPECT_EQ(HostOverlay().coach, Overlay::Coach::Practice);
+  Close();
+  EXPECT_TRUE(LoadWindowSettings(file).coach);
+
+  HostOverlay().coach = Overlay::Coach::Off;
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(HostOverlay().coach, Overlay::Coach::Practice);  // brought back
+  PaintGraphics(true);
+  const auto screen = Vga().frameBuffer;
+  HostOverlay().gauge = true;
+  HostOverlay().edge = 50;
+  HostOverlay().opens = 20;
+  HostOverlay().first = HostOverlay().best = 40;
+  HostOverlay().last = 41;
+  HostOverlay().frame = 30;
+  HostOverlay().lines = {"Ponnistus 3 ruutua liian aikaisin: 90 m, parhaalla hetkellä 119 m."};
+  host_->Pause(100);  // shown
+  const RenderedImage withWords = Shown();
+  EXPECT_TRUE(Vga().frameBuffer == screen);
+  // The words are written under the picture: the window's rows above the
+  // strip kept for them are as they were without them.
+  HostOverlay().lines.clear();
+  host_->Pause(100);
+  const RenderedImage without = Shown();
+  ASSERT_EQ(withWords.rgb.size(), without.rgb.size());
+  const std::size_t row = static_cast<std::size_t>(withWords.width) * 3;
+  const auto firstChange = std::mismatch(withWords.rgb.begin(), withWords.rgb.end(), without.rgb.begin()).first;
+  ASSERT_NE(firstChange, withWords.rgb.end());
+  const int changedRow = static_cast<int>((firstChange - withWords.rgb.begin()) / static_cast<std::ptrdiff_t>(row));
+  EXPECT_GE(changedRow, withWords.height - CoachStripHeight(withWords.width) - withWords.height / 10);
+
+  PushKeyDown(SDL_SCANCODE_F2, SDLK_F2);
+  host_->PollKeys();
+  EXPECT_EQ(HostOverlay().coach, Overlay::Coach::Off);
+  Close();
+  EXPECT_FALSE(LoadWindowSettings(file).coach);
+  HostOverlay() = Overlay{};
+}
+
 // A remembered size larger than the display (a hand-edited file, another
 // screen) opens a window no larger than the display.
 TEST_F(WindowFeaturesTest, AHugeRememberedSizeIsCutToTheDisplay) {
@@ -430,6 +481,7 @@ TEST(WindowSettingsTest, ReadsWhatItCanAndKeepsTheDefaultsForTheRest) {
     WindowSettings expected;
   } cases[] = {
       {"width=1024\nheight=768\nfullscreen=1\nstrip=0\n", {1024, 768, true, false}},
+      {"coach=1\n", {960, 720, false, true, true}},
       {"fullscreen=0\r\nwidth=640\r\n", {640, 720, false}},
       {"", {}},
       {"width=10\nheight=-5\nfullscreen=2\n", {}},  // out of range
@@ -437,7 +489,7 @@ TEST(WindowSettingsTest, ReadsWhatItCanAndKeepsTheDefaultsForTheRest) {
       {"height=99999999999999\n", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(c.expected, ParseWindowSettings(c.text)) << c.text;
-  const WindowSettings s{1280, 800, true};
+  const WindowSettings s{1280, 800, true, false, true};
   EXPECT_EQ(s, ParseWindowSettings(FormatWindowSettings(s)));
 }
 

@@ -70,6 +70,7 @@ KeyPress TranslateKeyDown(const SDL_Keysym& k) {
   if (alt && (k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER))
     return {Action::FullScreen, std::nullopt};
   if (k.scancode == SDL_SCANCODE_F12) return {Action::Screenshot, std::nullopt};
+  if (k.scancode == SDL_SCANCODE_F2) return {Action::Coach, std::nullopt};
   if (ctrl && (k.scancode == SDL_SCANCODE_PAUSE || k.sym == SDLK_c)) return {Action::Break, std::nullopt};
   return {Action::Type, KeyOf(k)};
 }

@@ -29,6 +29,7 @@ struct KeyPress {
     Break,       // Ctrl-Break
     FullScreen,  // Alt+Enter: the window's, not the game's
     Screenshot,  // F12: the window's too
+    Coach,       // F2: the coach on or off
   };
   Action action = Action::None;
   // Type: the BIOS code of a key that types no text; none for a key whose

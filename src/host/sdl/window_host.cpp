@@ -12,6 +12,7 @@
 #include "app/host_core.h"
 #include "core/cp437.h"
 #include "host/sdl/gamepad.h"
+#include "app/coach_gauge.h"
 #include "host/sdl/keyboard.h"
 #include "host/sdl/pace_report.h"
 #include "host/sdl/quiet_stderr.h"
@@ -20,6 +21,7 @@
 #include "host/sdl/window_settings.h"
 #include "host/sdl/window_video.h"
 #include "pc/console/console.h"
+#include "pc/overlay.h"
 #include "pc/input_context.h"
 #include "pc/render.h"
 #include "pc/vga/vga.h"
@@ -40,7 +42,10 @@ class WindowHost final : public HostCore {
         keyboard_(Repeat()),
         settingsFile_(std::move(settingsFile)),
         savedSettings_(loaded),
-        screenshots_(std::move(screenshots)) {
+        screenshots_(std::move(screenshots)),
+        coachRemembered_(loaded.coach) {
+    // The coach as F2 left it last time, unless the command line asked for it.
+    if (loaded.coach && HostOverlay().coach == Overlay::Coach::Off) HostOverlay().coach = Overlay::Coach::Practice;
     speaker_.emplace();
     gamepads_.emplace();
     SDL_StartTextInput();
@@ -88,7 +93,9 @@ class WindowHost final : public HostCore {
     EndNoticeIfDue();
     FollowContext();
     const auto began = Clock::now();
-    video_->Show(RenderScreen(blinkVisible, cursorVisible));
+    RenderedImage picture = RenderScreen(blinkVisible, cursorVisible);
+    if (Vga().open) PaintCoachGauge(picture, HostOverlay());
+    video_->Show(std::move(picture));
     pace_.PictureShown(Clock::now() - began);
   }
 
@@ -122,15 +129,28 @@ class WindowHost final : public HostCore {
   void Close() {
     if (!video_) return;
     // The window's size and full-screen state, for the next run.
-    if (const WindowSettings now = SettingsToKeep(savedSettings_, video_->Opened(), video_->Settings());
-        settingsFile_ && !(now == savedSettings_))
-      if (!SaveWindowSettings(*settingsFile_, now))
+    WindowSettings opened = video_->Opened(), now = video_->Settings();
+    opened.coach = savedSettings_.coach;
+    now.coach = coachRemembered_;
+    if (const WindowSettings keep = SettingsToKeep(savedSettings_, opened, now);
+        settingsFile_ && !(keep == savedSettings_))
+      if (!SaveWindowSettings(*settingsFile_, keep))
         std::fprintf(stderr, "hoplaus: cannot save the window's settings in %s\n", settingsFile_->c_str());
     SDL_StopTextInput();
     PictureGone();
     gamepads_.reset();
     speaker_.reset();
     video_.reset();
+  }
+
+  // F2: the coach on (for free practice and the trial round) or off; the
+  // window keeps the choice for the next run. The window makes room for the
+  // coach's words under the picture while it is on.
+  void SwitchCoach() {
+    Overlay& o = HostOverlay();
+    o.coach = o.coach == Overlay::Coach::Off ? Overlay::Coach::Practice : Overlay::Coach::Off;
+    coachRemembered_ = o.coach != Overlay::Coach::Off;
+    video_->Redraw();
   }
 
   // One event of the window. Closing the window ends the program; at the end
@@ -177,6 +197,7 @@ class WindowHost final : public HostCore {
             ShowScreenshotNotice(file);
             break;
           }
+          case KeyPress::Action::Coach: SwitchCoach(); break;
           default: break;
         }
         break;
@@ -352,6 +373,7 @@ class WindowHost final : public HostCore {
   const std::optional<std::filesystem::path> settingsFile_;
   const WindowSettings savedSettings_;  // as the file has them
   const std::filesystem::path screenshots_;
+  bool coachRemembered_;                // F2's choice, kept for the next run
 };
 
 // The video driver SDL chose is one that shows nothing, and nobody asked for it.

@@ -42,13 +42,16 @@ WindowSettings ParseWindowSettings(std::string_view text) {
       s.fullscreen = *value == 1;
     else if (name == "strip" && (*value == 0 || *value == 1))
       s.strip = *value == 1;
+    else if (name == "coach" && (*value == 0 || *value == 1))
+      s.coach = *value == 1;
   }
   return s;
 }
 
 std::string FormatWindowSettings(const WindowSettings& s) {
   return "width=" + std::to_string(s.width) + "\nheight=" + std::to_string(s.height) +
-         "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\nstrip=" + (s.strip ? "1" : "0") + "\n";
+         "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\nstrip=" + (s.strip ? "1" : "0") +
+         "\ncoach=" + (s.coach ? "1" : "0") + "\n";
 }
 
 WindowSettings SettingsToKeep(const WindowSettings& file, const WindowSettings& opened,
@@ -60,6 +63,7 @@ WindowSettings SettingsToKeep(const WindowSettings& file, const WindowSettings& 
   }
   if (now.fullscreen != opened.fullscreen) keep.fullscreen = now.fullscreen;
   if (now.strip != opened.strip) keep.strip = now.strip;
+  if (now.coach != opened.coach) keep.coach = now.coach;
   return keep;
 }
 

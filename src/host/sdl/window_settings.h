@@ -1,6 +1,6 @@
 #pragma once
-// What the window remembers between runs: its size and whether it was full
-// screen, in $XDG_CONFIG_HOME/pemmari-hoplaus/window.conf (or
+// What the window remembers between runs: its size, whether it was full
+// screen and whether the coach was on, in $XDG_CONFIG_HOME/pemmari-hoplaus/window.conf (or
 // ~/.config/pemmari-hoplaus/window.conf), as lines "name=value".
 #include <filesystem>
 #include <optional>
@@ -15,6 +15,7 @@ struct WindowSettings {
   bool fullscreen = false;
   // The key strip below the picture (F1): shown until first hidden.
   bool strip = true;
+  bool coach = false;  // switched on with F2
   bool operator==(const WindowSettings&) const = default;
 };
 
@@ -24,7 +25,8 @@ WindowSettings ParseWindowSettings(std::string_view text);
 std::string FormatWindowSettings(const WindowSettings& settings);
 
 // What to remember: the file's settings, with what the player changed in the
-// window since it opened (its size, full screen or not, the key strip).
+// window since it opened (its size, full screen or not, the key strip, the
+// coach).
 // What the command line asked for (--scale, --fullscreen) is for that run
 // only.
 WindowSettings SettingsToKeep(const WindowSettings& file, const WindowSettings& opened,

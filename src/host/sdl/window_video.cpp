@@ -1,5 +1,7 @@
 #include "host/sdl/window_video.h"
 
+#include "host/sdl/coach_strip.h"
+
 #include <SDL_opengl.h>
 
 #include <algorithm>
@@ -178,6 +180,8 @@ void WindowVideo::Resized() {
 SDL_Rect WindowVideo::Area(int outW, int outH, int* factor) const {
   *factor = 0;
   if (stripShown_) outH = std::max(1, outH - StripBand(outH));
+  // The coach's words go under the picture, above the key strip.
+  outH = std::max(1, outH - CoachStripHeight(outW));
   if (scale_ > 0 && picture_.width > 0) {
     // The largest whole factor that fits the scaled area and the output.
     const int w = std::min(outW, 320 * scale_), h = std::min(outH, 200 * scale_);
@@ -257,6 +261,7 @@ void WindowVideo::ShowRows(int first, int last) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, enlarged_.texture, nullptr, &area);
   DrawNotice(area);
+  DrawCoachWords(area, outW, outH);
   DrawStrip(outW, outH);
   SDL_RenderPresent(renderer_);
 }
@@ -280,6 +285,7 @@ void WindowVideo::Redraw() {
     }
     DrawNotice(area);
   }
+  DrawCoachWords(area, outW, outH);
   DrawStrip(outW, outH);
   SDL_RenderPresent(renderer_);
 }
@@ -305,6 +311,20 @@ void WindowVideo::DrawNotice(const SDL_Rect& area) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 128, 255);
   SDL_RenderFillRect(renderer_, &box);
   DrawTextLine(notice_, area.x + 4 * dot, area.y + 2 * dot, area.x + width, dot);
+}
+
+// The coach's words, in the room kept for them under the picture.
+void WindowVideo::DrawCoachWords(const SDL_Rect& area, int outW, int outH) {
+  const int dot = CoachStripDot(outW);
+  const int top = area.y + area.h;
+  const int bottom = outH - (stripShown_ ? StripBand(outH) : 0);
+  if (bottom <= top) return;
+  const std::vector<std::string> rows = CoachStripRows((outW - 8 * dot) / (8 * dot));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int y = top + (2 + 10 * static_cast<int>(i)) * dot;
+    if (y + 8 * dot > bottom) break;
+    DrawTextLine(rows[i], 4 * dot, y, outW, dot);
+  }
 }
 
 // The strip: dark grey across the band at the foot of the window, the

@@ -96,6 +96,8 @@ class WindowVideo {
   void DrawEnlargedByRenderer(const SDL_Rect& area);
   void DrawNotice(const SDL_Rect& area);
   void DrawStrip(int outW, int outH);
+  // The coach's words (host/sdl/coach_strip.h) under the picture in `area`.
+  void DrawCoachWords(const SDL_Rect& area, int outW, int outH);
   // Writes a line of 8×8 characters, `dot` output dots to a character dot.
   void DrawTextLine(std::string_view text, int x, int y, int right, int dot);
 

@@ -17,9 +17,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/coach_gauge.h"
 #include "core/files.h"
 #include "host/web/web_keys.h"
 #include "pc/console/console.h"
+#include "pc/overlay.h"
 #include "pc/render.h"
 #include "pc/vga/vga.h"
 
@@ -198,6 +200,7 @@ class PageHost final : public WebHost {
     }
     RenderedImage& picture = rendered_[text ? phase : 0];
     if (!text || picture.width == 0) picture = RenderScreen(blinkVisible, cursorVisible);
+    if (!text) PaintCoachGauge(picture, HostOverlay());
     return picture;
   }
 
