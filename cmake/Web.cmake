@@ -5,6 +5,9 @@
 include(cmake/Fonts.cmake)
 
 add_compile_options(-Wall -Wextra -Werror -fexceptions)
+# The page is small: code built for size and optimised across the layers as
+# they are linked.
+add_compile_options(-Oz -flto)
 # The same layers as the native build, with the browser's host on top and
 # the browser's program (src/web_main.cpp) instead of main.cpp.
 include(cmake/Layers.cmake)
@@ -33,13 +36,34 @@ add_custom_target(web_data DEPENDS ${WEB_DATA_DIR}/stamp)
 add_dependencies(game web_data)
 
 set_target_properties(game PROPERTIES SUFFIX ".js")
+# The game waits for the player inside deep call chains (a key, a retrace,
+# the database): Asyncify lets those waits return to the browser. Only what
+# can be on the stack during a wait needs its instrumentation; the C and C++
+# libraries' strings, allocation, formatting, file system and run-time type
+# checks never wait, and are left as they are.
+set(HOPLAUS_WEB_NEVER_WAITS
+  "std::__2::basic_*" "std::__2::__fs::*" "std::__2::error_*" "std::__2::allocator*" "std::__2::__libcpp_*"
+  "std::__2::__throw_*" "std::__2::__split_buffer*" "__cxxabiv1::*" "__cxa_*" "__dynamic_cast" "operator new*"
+  "*printf*" "printf_core" "fmt_fp" "pop_arg" "out" "pad" "__floatscan" "__shgetc" "scanexp" "__toread"
+  "fflush" "fputs" "fwrite" "__fwritex" "__towrite")
+list(JOIN HOPLAUS_WEB_NEVER_WAITS "','" HOPLAUS_WEB_NEVER_WAITS)
+# The only functions of the browser's program that catch an exception (the
+# run that ends the game, and a bad upload refused), by their link names:
+# elsewhere an exception only passes through, and the code that would catch
+# it there is left out (a third of the code again). A new catch in the
+# browser's program goes on this list; the browser test ends the game and
+# refuses an upload through both.
+set(HOPLAUS_WEB_CATCHERS
+  _ZN3hop10RunProgramERNS_4HostERKNSt3__28functionIFvvEEERKNS3_IFvRNS_11ProgramExitEEEE
+  _ZN12_GLOBAL__N_16UploadERKNSt3__212basic_stringIcNS0_11char_traitsIcEENS0_9allocatorIcEEEE)
+list(JOIN HOPLAUS_WEB_CATCHERS "','" HOPLAUS_WEB_CATCHERS)
 target_link_options(game PRIVATE
-  -Os -fexceptions
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -Oz -flto -fexceptions -sMALLOC=emmalloc "-sEXCEPTION_CATCHING_ALLOWED=['${HOPLAUS_WEB_CATCHERS}']"
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['${HOPLAUS_WEB_NEVER_WAITS}']"
   "-sASYNCIFY_IMPORTS=['hop_web_wait','hop_web_mount_saves']"
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=16777216
   -sFORCE_FILESYSTEM -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','UTF8ToString']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']"
   "--preload-file=${WEB_DATA_DIR}@/data"
   --exclude-file=${WEB_DATA_DIR}/stamp)
 

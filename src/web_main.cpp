@@ -4,6 +4,7 @@
 // data files bundled with the page; leaving the page saves as closing the
 // window does.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -159,6 +160,10 @@ EMSCRIPTEN_KEEPALIVE const char* hop_web_coach_text() {
 
 int main(int argc, char** argv) {
   using namespace hop;
+  // A new file is readable as on any desktop: the browser's C library starts
+  // with every permission masked, and a file the game writes anew (the game
+  // folder's first copy, a save file made again) would be unreadable.
+  ::umask(022);
   ResetProgramState();
   const OptionsParse parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.error) return Fail(*parsed.error, 2);

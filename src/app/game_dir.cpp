@@ -5,16 +5,20 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <set>
-#include <sstream>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "core/files.h"
 #include "core/sha256.h"
+#include "core/words.h"
 
 namespace fs = std::filesystem;
 
@@ -33,14 +37,18 @@ bool MayRefresh(const std::string& name) {
 }
 
 // The lines "DIGEST  NAME" of shipped-digests.txt ('#' starts a comment).
+// (Read without the C++ streams, which the browser's build leaves out.)
 std::set<std::pair<std::string, std::string>> ShippedDigests(const fs::path& dataDir) {
   std::set<std::pair<std::string, std::string>> shipped;
-  std::istringstream lines(ReadWholeFile(dataDir / "shipped-digests.txt").value_or(""));
-  for (std::string line; std::getline(lines, line);) {
+  const std::string text = ReadWholeFile(dataDir / "shipped-digests.txt").value_or("");
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
     if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    std::string digest, name;
-    if (words >> digest >> name && digest.size() == 64) shipped.emplace(digest, name);
+    const std::vector<std::string_view> words = SplitWords(line);
+    if (words.size() >= 2 && words[0].size() == 64) shipped.emplace(words[0], words[1]);
   }
   return shipped;
 }
@@ -113,10 +121,14 @@ std::optional<std::string> SetUpGameDirectory(const fs::path& dir, const std::op
                   fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                       fs::perms::others_read | fs::perms::others_exec,
                   ec);
+  // Copied through the game's own reader and writer (the library's copy
+  // brings the C++ streams into the browser's build).
   for (const fs::directory_entry& e : fs::directory_iterator(*dataDir, ec)) {
     if (!e.is_regular_file()) continue;
-    fs::copy_file(e.path(), temp / e.path().filename(), ec);
-    if (ec) return fail("cannot copy " + e.path().string() + ": " + ec.message());
+    const std::optional<std::string> bytes = ReadWholeFile(e.path());
+    if (!bytes) return fail("cannot read " + e.path().string());
+    if (const auto problem = WriteFileAtomically(temp / e.path().filename(), *bytes))
+      return fail(problem->message);
   }
   if (ec) return fail("cannot read " + dataDir->string() + ": " + ec.message());
 #ifdef __EMSCRIPTEN__

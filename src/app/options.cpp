@@ -3,7 +3,6 @@
 #include <charconv>
 #include <limits>
 #include <set>
-#include <sstream>
 
 #include "app/version.h"
 #include "core/files.h"

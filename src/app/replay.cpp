@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/replay_checks.h"
 #include "app/version.h"
 #include "core/base64.h"
 #include "core/files.h"
 #include "core/sha256.h"
+#include "core/words.h"
 
 namespace fs = std::filesystem;
 
@@ -111,11 +114,9 @@ ReplayParse ParseReplay(std::string_view text) {
   replay.keys.keys = std::move(script.script.keys);
   bool sawFormat = false, sawSeed = false, sawTopTen = false;
   for (const std::string& line : script.script.comments) {
-    std::istringstream in(line);
-    std::string field;
-    in >> field;
-    std::string rest;
-    std::getline(in >> std::ws, rest);
+    const auto [fieldWord, restWords] = FirstWord(line);
+    const std::string field(fieldWord);
+    const std::string rest(restWords);
     if (field == "hoplaus") {
       int format = 0;
       if (std::sscanf(rest.c_str(), "replay %d", &format) != 1 || format < 1) return fail("not a replay: " + line);
@@ -150,9 +151,9 @@ ReplayParse ParseReplay(std::string_view text) {
       }
       sawTopTen = true;
     } else if (field == "data") {
-      std::istringstream parts(rest);
-      std::string name, kind, digest, extra;
-      parts >> name >> kind >> digest >> extra;
+      const std::vector<std::string_view> parts = SplitWords(rest);
+      auto part = [&](std::size_t i) { return i < parts.size() ? std::string(parts[i]) : std::string(); };
+      const std::string name = part(0), kind = part(1), digest = part(2), extra = part(3);
       const auto names = DataFileNames();
       if (std::find(names.begin(), names.end(), name) == names.end())
         return fail("a data line for an unknown file: " + rest);

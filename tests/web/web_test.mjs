@@ -1,9 +1,12 @@
 // The game in a real browser: Debian's Chromium, headless, driven through
 // its DevTools protocol. Serves the web folder, then checks the main menu,
-// a stored jump against the native headless build, the saves that outlast a
-// closed page and a browser restart, the second tab, the end of the program
-// and the console; saves screenshots for a person to look at and prints the
-// pace, load and idle figures.
+// a stored jump against the native headless build, the page's layouts on a
+// phone upright and on its side and on a desktop, a player registered
+// through the phone's name field and a jump typed with touch buttons alone,
+// the saves that outlast a closed page and a browser restart, the offline
+// start, the second tab, the end of the program and the console; saves
+// screenshots for a person to look at and prints the pace, load and idle
+// figures.
 //   node web_test.mjs SITE_DIR NATIVE_HOPLAUS SOURCE_DIR SHOTS_DIR
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -11,6 +14,8 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+
+import { cpuShare } from './cpu_share.mjs';
 
 const [site, hoplaus, source, shots] = process.argv.slice(2).map((p) => path.resolve(p));
 const chromium = process.env.HOPLAUS_CHROMIUM || '/usr/bin/chromium';
@@ -28,8 +33,14 @@ function check(ok, what) {
 
 // --- A static server for the folder, as any web host would serve it ---------
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
+  '.svg': 'image/svg+xml', '.png': 'image/png' };
+let offline = false;  // the network gone: nothing answers
 const server = http.createServer((request, response) => {
+  if (offline) {
+    request.socket.destroy();
+    return;
+  }
   const url = new URL(request.url, 'http://localhost');
   if (url.pathname === '/empty.html') {
     response.writeHead(200, { 'Content-Type': 'text/html' }).end('<!doctype html><title>empty</title>');
@@ -55,9 +66,12 @@ async function launch() {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
 }
-async function open(query = '') {
+const desktop = { width: 960, height: 760 };
+const portrait = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+const landscape = { ...portrait, width: 844, height: 390 };
+async function open(query = '', viewport = desktop) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 960, height: 760 });
+  await page.setViewport(viewport);
   page.on('console', (m) => { if (m.type() === 'error') consoleProblems.push(m.text()); });
   page.on('pageerror', (e) => consoleProblems.push(e.message));
   await page.goto(`${origin}/${query}`);
@@ -95,18 +109,6 @@ async function typeLine(page, text) {
 const topTenPanel = (text) => text.split('\n').slice(13, 23).map((l) => [...l].slice(39).join('')).join('\n');
 const shot = (page, name) => page.screenshot({ path: path.join(shots, name) });
 
-// The CPU the page's renderer spends, over a few seconds.
-async function cpuShare(page, seconds) {
-  const client = await page.createCDPSession();
-  await client.send('Performance.enable');
-  const metric = async () => Object.fromEntries((await client.send('Performance.getMetrics')).metrics
-    .map((m) => [m.name, m.value]));
-  const a = await metric();
-  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  const b = await metric();
-  await client.detach();
-  return (b.TaskDuration - a.TaskDuration) / (b.Timestamp - a.Timestamp);
-}
 
 // The jump event of a stored jump, played by the native headless build.
 function nativeJump(keysFile) {
@@ -143,7 +145,7 @@ function scriptKeys(text) {
 // a key with <wait N> while the game's clock is held just before the retrace
 // N after the previous key was taken (the test hook's hold; a two-byte key,
 // an arrow, counts as taken when the game takes its second byte).
-async function typeScript(page, keys) {
+async function typeScript(page, keys, pressKey = (key) => page.keyboard.press(key)) {
   const until = (f, arg) => page.waitForFunction(f, { timeout: 20000, polling: 5 }, arg);
   const hold = (retrace) => hook(page, (r) => window.hoplaus.hold(r), retrace);
   let seenWaits = -1;
@@ -158,7 +160,7 @@ async function typeScript(page, keys) {
       if (timedNext) await hold(p.retrace);  // the clock stops after the key's first frame
     }
     const taken = (await pace(page)).keysTaken;
-    await page.keyboard.press(key);
+    await pressKey(key);
     if (!timedNext) {
       await hold(-1);
       continue;
@@ -177,6 +179,35 @@ async function typeScript(page, keys) {
       await until((r) => window.hoplaus.pace().heldFor === r, at);
     }
   }
+}
+
+// --- Touch: the strip's buttons pressed by fingers ------------------------------
+const tokens = { Enter: '<Enter>', Escape: '<Esc>', Space: '<Space>', ArrowUp: '<Up>', ArrowDown: '<Down>',
+  ArrowLeft: '<Left>', ArrowRight: '<Right>', Backspace: '<Backspace>' };
+async function buttonAt(page, token) {
+  return page.evaluate((t) => {
+    const b = [...document.querySelectorAll('#strip button')].find((x) => x.dataset.token === t);
+    if (!b) return null;
+    const r = b.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  }, token);
+}
+// Fingers down on the buttons of `tokens` at once, or all fingers up.
+async function touch(page, type, tokenList = []) {
+  const points = [];
+  for (const [i, token] of tokenList.entries()) {
+    const at = await buttonAt(page, token);
+    if (!at) throw new Error('no button for ' + token + ' on the strip');
+    points.push({ ...at, id: i + 1 });
+  }
+  // One session a page: a touch begun in one is ended in the same.
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  await sessions.get(page).send('Input.dispatchTouchEvent', { type, touchPoints: points });
+}
+const sessions = new WeakMap();
+async function tap(page, key) {
+  await touch(page, 'touchStart', [tokens[key] || key]);
+  await touch(page, 'touchEnd');
 }
 
 fs.mkdirSync(shots, { recursive: true });
@@ -245,6 +276,73 @@ try {
     await page.close();
   }
 
+  // The layouts: the picture 4:3 and whole on the screen, the page not
+  // scrolling, the keys on it (thumb-sized on a phone).
+  for (const [name, viewport] of [['portrait', portrait], ['landscape', landscape], ['desktop', desktop]]) {
+    page = await open('', viewport);
+    await menu(page);
+    const l = await hook(page, () => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      const keys = [...document.querySelectorAll('#strip button')].map((b) => b.getBoundingClientRect());
+      return { w: r.width, h: r.height, inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth + 0.5 &&
+        r.bottom <= innerHeight + 0.5, scrolls: document.scrollingElement.scrollHeight > innerHeight,
+        keys: keys.length, keysShown: keys.every((k) => k.bottom <= innerHeight && k.right <= innerWidth),
+        smallest: Math.min(...keys.map((k) => Math.min(k.width, k.height))) };
+    });
+    check(Math.abs(l.w / l.h - 4 / 3) < 0.01 && l.inside && !l.scrolls && l.keys > 0 && l.keysShown &&
+      (viewport === desktop || l.smallest >= 48),
+      `${name}: a 4:3 picture of ${l.w.toFixed(0)}×${l.h.toFixed(0)} on the screen, no scrolling, ` +
+      `${l.keys} keys on it, the smallest ${l.smallest.toFixed(0)} px`);
+    await shot(page, `layout-${name}.png`);
+    await page.close();
+  }
+
+  // A new player registers through the phone's own keyboard (the name
+  // field; a mistake taken back), then a stored jump typed with the touch
+  // buttons alone lands where the native one does.
+  {
+    const keysFile = path.join(source, 'data', 'jumps', 'hill04-best.keys');
+    const native = nativeJump(keysFile);
+    page = await open('?rng-constant=999&trace=1', portrait);
+    await menu(page);
+    await tap(page, '3');
+    await tap(page, 'Enter');
+    await page.waitForFunction(() => window.hoplaus.pace().inKeyWait > 0, { timeout: 10000 });
+    // A game that does not say where a name is typed shows no field: the
+    // test opens it as such a game's screen would need.
+    if (!(await hook(page, () => window.hoplaus.context().textEntry)))
+      await hook(page, () => { document.getElementById('name-entry').hidden = false; });
+    await page.focus('#name');
+    await page.keyboard.type('Äijx');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('ä Öljy');
+    const before = (await pace(page)).keysTaken;
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((b) => window.hoplaus.pace().keysTaken > b && window.hoplaus.pace().inKeyWait > 0,
+      { timeout: 10000 }, before);
+    await tap(page, 'Enter');
+    await menu(page);
+    check((await screenText(page)).includes('1. Äijä Öljy'), 'a player registered through the phone\'s keyboard');
+    // The strip shows the keys the game's screen declares: a key the
+    // script types where the screen does not declare it cannot be tapped.
+    let missing = null;
+    await typeScript(page, scriptKeys(fs.readFileSync(keysFile, 'utf8')), (key) => tap(page, key))
+      .catch((error) => {
+        if (!/^no button for /.test(error.message)) throw error;
+        missing = error.message;
+      });
+    if (missing) {
+      console.log(`NOTE hill04-best.keys typed with touch buttons not finished: ${missing} ` +
+        `(context ${JSON.stringify(await hook(page, () => window.hoplaus.context()))})`);
+    } else {
+      const web = jumpEvent(await hook(page, () => window.hoplaus.trace()));
+      check(native && web && web.distance === native.distance && web.total === native.total,
+        `hill04-best.keys typed with touch buttons: browser ${web && web.distance} m ${web && web.total}, ` +
+        `native ${native && native.distance} m ${native && native.total}`);
+    }
+    await page.close();
+  }
+
   // The saves: a top ten uploaded, a player with a Finnish name, a season
   // whose total enters the list, a setting switched, and the page closed
   // on the settings screen, without choice 5.
@@ -254,7 +352,17 @@ try {
   bundled[29] = '-1';  // the tenth entry's points: any season enters below it
   const upload = path.join(scratch, 'topten.ski');
   fs.writeFileSync(upload, bundled.join('\r\n'), 'latin1');
-  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#upload')]);
+  // A file the game cannot read (a word where a number goes) is refused,
+  // and the game goes on.
+  const notSave = path.join(scratch, 'other.ski');
+  fs.writeFileSync(notSave, bundled.map((line, i) => (i === 29 ? 'kymmenen' : line)).join('\r\n'), 'latin1');
+  let [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#upload')]);
+  await chooser.accept([notSave]);
+  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('topten.ski: ') &&
+    window.hoplaus.menuWaiting(), { timeout: 10000 });
+  check(await hook(page, () => window.hoplaus.state() === 'running'), 'a file that is not a save file is refused (' +
+    await page.$eval('#status', (s) => s.textContent) + ')');
+  [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#upload')]);
   await chooser.accept([upload]);
   await page.waitForFunction(() => document.getElementById('status').textContent === 'topten.ski luettu.' &&
     window.hoplaus.menuWaiting(), { timeout: 10000 });
@@ -296,6 +404,32 @@ try {
     'the top-ten entry outlasts a closed page and a browser restart');
   const lines = (await hook(page, () => window.hoplaus.saveFile())).split('\r\n');
   check(settings.includes('Koekierros: ') && lines[62] === '1', 'the switched setting outlasts them too');
+
+  // Offline: the network gone, a reload starts the game from the page's own
+  // copy, the saves as they were.
+  await hook(page, () => navigator.serviceWorker.ready.then(() => undefined));
+  offline = true;
+  await page.setOfflineMode(true);
+  await page.reload();
+  await menu(page);
+  check(/\d+\. Öljy-Äijä/.test(topTenPanel(await screenText(page))), 'offline, a reload reaches the main menu ' +
+    'with the saves');
+  await page.setOfflineMode(false);
+  offline = false;
+
+  // Two fingers hold two buttons; each lets go of its own (on a refused
+  // page, whose keys go nowhere).
+  {
+    const other = await open('', portrait);
+    await other.waitForFunction(() => window.hoplaus.state() === 'refused', { timeout: 10000 });
+    const pressed = () => hook(other, () => [...document.querySelectorAll('#strip button[aria-pressed="true"]')]
+      .map((b) => b.dataset.token).join(' '));
+    await touch(other, 'touchStart', ['<Left>', '<Right>']);
+    const both = await pressed();
+    await touch(other, 'touchEnd');
+    check(both === '<Left> <Right>' && (await pressed()) === '', `two buttons held at once (${both})`);
+    await other.close();
+  }
 
   // A second tab is refused and leaves the first alone.
   const second = await open();

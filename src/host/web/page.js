@@ -1,23 +1,135 @@
-// The page around the game: the canvas, the keyboard's events, the speaker,
-// the game folder in the browser's database, one tab at a time, and the
-// buttons. The game's side is src/host/web (Module.page is its interface).
+// The page around the game: the canvas and its layout, the keyboard's
+// events, the key strip as buttons (touch, mouse, several at once), the name
+// field that opens a phone's keyboard, the speaker, the game folder in the
+// browser's database, one tab at a time, the download with its progress,
+// the language and coach switches, and the offline copy (sw.js). The game's
+// side is src/host/web and src/web_main.cpp (Module.page is its interface).
 'use strict';
 (function () {
-  const canvas = document.getElementById('screen');
-  const stage = document.getElementById('stage');
-  const context = canvas.getContext('2d', { alpha: false });
-  const notice = document.getElementById('notice');
-  const noticeText = document.getElementById('notice-text');
-  const again = document.getElementById('again');
-  const status = document.getElementById('status');
-  const downloadButton = document.getElementById('download');
-  const uploadButton = document.getElementById('upload');
-  const uploadFile = document.getElementById('upload-file');
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
+  const stage = $('stage');
+  // A canvas kept in memory: drawing a small rectangle of it is cheap there.
+  const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
+  const notice = $('notice');
+  const noticeText = $('notice-text');
+  const again = $('again');
+  const status = $('status');
+  const downloadButton = $('download');
+  const uploadButton = $('upload');
+  const uploadFile = $('upload-file');
+  const strip = $('strip');
+  const nameEntry = $('name-entry');
+  const nameField = $('name');
   const gameFolder = '/save/pemmari-hoplaus';
+
+  // --- Choices the browser keeps: language, coach, sound ---------------------
+  function stored(key, fallback) {
+    try { return localStorage.getItem(key) || fallback; } catch (error) { return fallback; }
+  }
+  function store(key, value) {
+    try { localStorage.setItem(key, value); } catch (error) { /* a private window keeps nothing */ }
+  }
+  const lang = stored('hoplaus-lang', 'fi') === 'en' ? 'en' : 'fi';
+  const coachOn = stored('hoplaus-coach', 'off') === 'on';
+  let muted = stored('hoplaus-mute', 'off') === 'on';
+
+  const texts = {
+    fi: {
+      loading: 'Ladataan…', loadFailed: 'Pelin lataus epäonnistui.', retry: 'Yritä uudelleen',
+      noWasm: 'Tämä selain ei osaa WebAssemblyä, jota Pemmari Hoplaus tarvitsee. Kokeile uudempaa selainta.',
+      ended: 'Peli päättyi.', endedStatus: (code) => 'Peli päättyi (tila ' + code + ').', restart: 'Aloita uudelleen',
+      secondTab: 'Pemmari Hoplaus on jo auki toisessa välilehdessä.',
+      mute: 'Äänet pois', unmute: 'Äänet päälle', other: 'English', coach: 'Valmentaja',
+      fullscreen: 'Koko näyttö', download: 'Lataa topten.ski', upload: 'Tuo topten.ski', uploadTitle: 'Vain päävalikossa',
+      read: 'topten.ski luettu.', missing: 'topten.ski puuttuu.', tooLarge: 'topten.ski: liian suuri tiedosto',
+      turn: '↻ Käännä puhelin vaakatasoon', name: 'Nimi', help: 'Ohje', source: 'Lähdekoodi', keys: 'Näppäimet', more: 'Lisää',
+      helpText: 'Valikoissa valitaan numerolla ja Enterillä. Hypyssä välilyönti tai + lähtee liikkeelle, ' +
+        '↑ ponnistaa nokalta, ← ja → pitävät vartalon asennon ilmassa, t (telemark) tai r (tasajalka) ' +
+        'aloittaa alastulon ja Esc keskeyttää. Puhelimessa näppäimet ovat kuvan alla tai vieressä; nimen ' +
+        'kirjoitus avaa puhelimen näppäimistön. Ennätykset ja asetukset säilyvät tässä selaimessa; ' +
+        'ensimmäisen käynnin jälkeen peli toimii ilman verkkoa.',
+    },
+    en: {
+      loading: 'Loading…', loadFailed: 'The game could not be loaded.', retry: 'Try again',
+      noWasm: 'This browser cannot run WebAssembly, which Pemmari Hoplaus needs. Try a newer browser.',
+      ended: 'The game has ended.', endedStatus: (code) => 'The game has ended (status ' + code + ').',
+      restart: 'Start again', secondTab: 'Pemmari Hoplaus is already open in another tab.',
+      mute: 'Sound off', unmute: 'Sound on', other: 'Suomeksi', coach: 'Coach',
+      fullscreen: 'Full screen', download: 'Download topten.ski', upload: 'Load topten.ski',
+      uploadTitle: 'Only at the main menu', read: 'topten.ski read.', missing: 'topten.ski is missing.',
+      tooLarge: 'topten.ski: the file is too large', turn: '↻ Turn the phone on its side', name: 'Name',
+      help: 'Help', source: 'Source', keys: 'Keys', more: 'More',
+      helpText: 'In the menus a digit and Enter choose. In a jump Space or + starts the run, ↑ takes off at ' +
+        'the edge, ← and → hold the body in the air, t (telemark) or r (both feet) begins the landing and ' +
+        'Esc cancels. On a phone the keys are under or beside the picture; typing a name opens the ' +
+        'phone\'s keyboard. Records and settings stay in this browser; after the first visit the game ' +
+        'runs without a network.',
+    },
+  }[lang];
+
+  document.documentElement.lang = lang;
+  $('loading-text').textContent = texts.loading;
+  $('lang').textContent = texts.other;
+  $('lang').lang = lang === 'fi' ? 'en' : 'fi';
+  $('coach').textContent = texts.coach;
+  $('coach').setAttribute('aria-pressed', String(coachOn));
+  $('fullscreen').textContent = texts.fullscreen;
+  downloadButton.textContent = texts.download;
+  uploadButton.textContent = texts.upload;
+  uploadButton.title = texts.uploadTitle;
+  $('turn').textContent = texts.turn;
+  $('name-label').textContent = texts.name;
+  $('help-title').textContent = texts.help;
+  $('help-text').textContent = texts.helpText;
+  $('source').textContent = texts.source;
+  strip.setAttribute('aria-label', texts.keys);
+  $('more').setAttribute('aria-label', texts.more);
 
   let state = 'loading';  // running, ended, refused
   let image = null;
   let menuWaiting = false;
+
+  // --- The picture's size: 4:3, as large as the layout allows, in whole
+  // device pixels per dot where that loses little ----------------------------
+  const coarse = window.matchMedia('(pointer: coarse)');
+  function layout() {
+    const em = parseFloat(getComputedStyle(document.body).fontSize) || 15;
+    const portrait = window.innerHeight >= window.innerWidth;
+    let w, h;
+    if (document.fullscreenElement === stage || !coarse.matches) {
+      w = stage.clientWidth;
+      h = stage.clientHeight;
+    } else if (portrait) {
+      w = $('app').clientWidth;
+      h = window.innerHeight * 0.58;
+    } else {
+      w = $('app').clientWidth - 13 * em;
+      h = $('app').clientHeight;
+    }
+    const ratio = window.devicePixelRatio || 1;
+    let dots = Math.floor(Math.max(0, Math.min(w, (h * 4) / 3)) * ratio);
+    const source = canvas.width;
+    if (dots >= source) {
+      const whole = Math.floor(dots / source) * source;
+      if (whole >= 0.85 * dots) dots = whole;
+    }
+    canvas.style.width = dots / ratio + 'px';
+    canvas.style.height = Math.round((dots * 3) / 4) / ratio + 'px';
+  }
+  // Once before the next picture, never in the middle of the game's turn.
+  let layoutQueued = false;
+  function relayout() {
+    if (layoutQueued) return;
+    layoutQueued = true;
+    requestAnimationFrame(() => {
+      layoutQueued = false;
+      layout();
+    });
+  }
+  window.addEventListener('resize', relayout);
+  document.addEventListener('fullscreenchange', relayout);
+  layout();
 
   // --- Waking the game ---------------------------------------------------
   const events = [];
@@ -51,6 +163,17 @@
     oscillator.connect(volume).connect(audio.destination);
     oscillator.start();
   }
+  function showMute() {
+    $('mute').textContent = muted ? texts.unmute : texts.mute;
+    $('mute').setAttribute('aria-pressed', String(muted));
+  }
+  $('mute').addEventListener('click', () => {
+    muted = !muted;
+    store('hoplaus-mute', muted ? 'on' : 'off');
+    if (muted) page.tone(0);
+    showMute();
+  });
+  showMute();
 
   // --- The game folder in IndexedDB ------------------------------------------
   let mounted = false, syncing = false, syncAgain = false;
@@ -95,6 +218,7 @@
   }
 
   function showNotice(text, button) {
+    $('loading').hidden = true;
     noticeText.textContent = text;
     again.textContent = button;
     again.hidden = !button;
@@ -102,33 +226,204 @@
     if (button) again.focus();
   }
 
+  // --- The key strip: what the current screen takes -----------------------------
+  // The game says which keys its current screen takes (its input context);
+  // the page asks again whenever the context's serial number changes, which
+  // it looks at each time the game goes to sleep (so never while it sleeps).
+  // A build whose game does not say gets the keys every screen may take.
+  const anyScreen = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '<Enter>', '<Esc>', '<Space>', '+',
+    '<Up>', '<Down>', '<Left>', '<Right>', 't', 'r', 'k', 'e', 'T', '<Backspace>']
+    .map((token) => ({ token, label: '' }));
+  const symbols = { '<Enter>': 'Enter', '<Esc>': 'Esc', '<Space>': lang === 'fi' ? 'Väli' : 'Space',
+    '<Up>': '↑', '<Down>': '↓', '<Left>': '←', '<Right>': '→', '<Backspace>': '⌫', '<Tab>': 'Tab' };
+  let serial = null;
+  let contextName = '';
+  let textEntry = false;
+  let checkQueued = false;
+
+  function gameString(name) {
+    const f = Module['_' + name];
+    return f ? Module.UTF8ToString(f()) : null;
+  }
+  function checkContext() {
+    checkQueued = false;
+    if (state !== 'running') return;
+    const now = Module._hop_web_context_serial ? Module._hop_web_context_serial() : 0;
+    if (now === serial) return;
+    serial = now;
+    let current = null;
+    try {
+      const json = gameString('hop_web_input_context');
+      if (json) current = JSON.parse(json);
+    } catch (error) {
+      console.warn('hoplaus: the game\'s key list could not be read', error);
+    }
+    showContext(current);
+    showCoach();
+  }
+  function queueContextCheck() {
+    if (checkQueued) return;
+    checkQueued = true;
+    queueMicrotask(checkContext);
+  }
+
+  let shownKeys = null;
+  function showContext(current) {
+    const keys = current && Array.isArray(current.keys) ? current.keys : anyScreen;
+    contextName = current ? String(current.context || '') : '';
+    $('keys-title').textContent = current ? String(current.description || '') : '';
+    const jump = /run|flight|jump|landing|takeoff|take_off/i.test(contextName);
+    $('turn').hidden = !(jump && coarse.matches && window.innerHeight > window.innerWidth);
+    const wasEntry = textEntry;
+    textEntry = !!(current && current.text_entry);
+    nameEntry.hidden = !(textEntry && coarse.matches);
+    if (nameEntry.hidden && document.activeElement === nameField) canvas.focus();
+    if (!textEntry || !wasEntry) {
+      nameField.value = '';
+      typed = '';
+    }
+    // The buttons are made again only when the keys are other than shown.
+    const signature = JSON.stringify(keys) + jump;
+    if (signature === shownKeys) return;
+    shownKeys = signature;
+    releaseAll();
+    strip.textContent = '';
+    for (const k of keys) {
+      const token = String(k.token);
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.dataset.token = token;
+      button.setAttribute('aria-pressed', 'false');
+      const key = document.createElement('kbd');
+      key.textContent = symbols[token] || token;
+      button.append(key, String(k.label || ''));
+      strip.append(button);
+    }
+    strip.classList.toggle('jump', jump);
+    strip.classList.toggle('bare', !keys.some((k) => k.label));
+    relayout();
+  }
+
+  // Types a key-script token as the keyboard's key would: down, then up.
+  const tokenKeys = { '<Enter>': ['Enter', 'Enter'], '<Esc>': ['Escape', 'Escape'], '<Space>': ['Space', ' '],
+    '<Up>': ['ArrowUp', 'ArrowUp'], '<Down>': ['ArrowDown', 'ArrowDown'], '<Left>': ['ArrowLeft', 'ArrowLeft'],
+    '<Right>': ['ArrowRight', 'ArrowRight'], '<Backspace>': ['Backspace', 'Backspace'], '<Tab>': ['Tab', 'Tab'] };
+  function press(token, down) {
+    if (state !== 'running') return;
+    startAudio();
+    // Posted as the keyboard's own key events (the game's hop_web_press
+    // does the same from C++; this way the page needs no call into the game
+    // while it sleeps).
+    const [code, key] = tokenKeys[token] || ['', token];
+    post(down ? ['down', code || 'Token' + token, key, '', '0'] : ['up', code || 'Token' + token]);
+  }
+
+  // Buttons held by pointers (fingers, the mouse): each is pressed once and
+  // released when its pointer lets go; the game repeats a held key by its own
+  // rule, and several buttons can be held at once.
+  const held = new Map();  // pointerId -> button
+  function release(id) {
+    const button = held.get(id);
+    if (!button) return;
+    held.delete(id);
+    if ([...held.values()].includes(button)) return;
+    button.setAttribute('aria-pressed', 'false');
+    press(button.dataset.token, false);
+  }
+  function releaseAll() { [...held.keys()].forEach(release); }
+  strip.addEventListener('pointerdown', (e) => {
+    const button = e.target.closest('button');
+    if (!button || (e.pointerType === 'mouse' && e.button !== 0)) return;
+    e.preventDefault();  // the canvas keeps the keyboard's focus
+    try { button.setPointerCapture(e.pointerId); } catch (error) { /* a pointer gone already */ }
+    const already = [...held.values()].includes(button);
+    held.set(e.pointerId, button);
+    if (already) return;
+    button.setAttribute('aria-pressed', 'true');
+    press(button.dataset.token, true);
+  });
+  for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
+    strip.addEventListener(type, (e) => release(e.pointerId));
+  // A button pressed from the keyboard (Tab to it, then Enter or Space).
+  strip.addEventListener('click', (e) => {
+    const button = e.target.closest('button');
+    if (!button || e.detail !== 0) return;
+    press(button.dataset.token, true);
+    press(button.dataset.token, false);
+  });
+  strip.addEventListener('contextmenu', (e) => e.preventDefault());
+  strip.addEventListener('mousedown', (e) => e.preventDefault());
+
+  // --- The name field: a phone's own keyboard ---------------------------------
+  // What the field holds is what has been typed into the game since it
+  // opened: a change is sent as Backspaces for what went and the characters
+  // that came (the game turns them into code page 437, ä and ö included).
+  let typed = '';
+  nameField.addEventListener('input', () => {
+    const now = [...nameField.value];
+    const before = [...typed];
+    let same = 0;
+    while (same < now.length && same < before.length && now[same] === before[same]) ++same;
+    for (let i = same; i < before.length; ++i) { press('<Backspace>', true); press('<Backspace>', false); }
+    for (const ch of now.slice(same)) {
+      const token = ch === ' ' ? '<Space>' : ch;
+      press(token, true);
+      press(token, false);
+    }
+    typed = nameField.value;
+  });
+  nameField.addEventListener('keydown', (e) => {
+    if (e.key !== 'Enter' || e.isComposing) return;
+    e.preventDefault();
+    press('<Enter>', true);
+    press('<Enter>', false);
+    nameField.value = '';
+    typed = '';
+  });
+
+  // --- The coach's words about the last jump ----------------------------------
+  function showCoach() {
+    const lines = $('coach-lines');
+    const words = coachOn ? gameString('hop_web_coach_text') : null;
+    lines.textContent = words || '';
+    lines.hidden = !words;
+  }
+
+  showContext(null);  // until the game says more
+
   // What the game asks of the page (EM_JS functions of src/host/web).
   const page = {
     sleep(ms, wakeUp) {
       waker = wakeUp;
+      queueContextCheck();
       if (events.length) { wake(); return; }
       timer = setTimeout(wake, ms);
     },
     nextEvent() { return events.length ? events.shift() : null; },
     // A key of the strip, posted by hop_web_press as the keyboard posts its keys.
     postEvent: post,
-    // The picture, of which the rectangle x, y, w, h has changed.
+    // The picture, of which the rectangle x, y, w, h has changed: only that
+    // rectangle is copied and drawn (at a menu it is the cursor's one cell).
     present(bytes, width, height, x, y, w, h) {
-      if (canvas.width !== width || canvas.height !== height || !image) {
+      if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
-        image = context.createImageData(width, height);
         x = y = 0;
         w = width;
         h = height;
+        relayout();
       }
-      image.data.set(bytes);
-      context.putImageData(image, 0, 0, x, y, w, h);
+      if (!image || image.width !== w || image.height !== h) image = context.createImageData(w, h);
+      for (let row = 0; row < h; ++row) {
+        const from = ((y + row) * width + x) * 4;
+        image.data.set(bytes.subarray(from, from + w * 4), row * w * 4);
+      }
+      context.putImageData(image, x, y);
     },
     tone(hz) {
       if (!audio) return;
       const now = audio.currentTime;
-      if (hz > 0) {
+      if (hz > 0 && !muted) {
         oscillator.frequency.setValueAtTime(hz, now);
         volume.gain.setValueAtTime(0.06, now);
         toneSince = performance.now();
@@ -157,14 +452,14 @@
       uploadButton.disabled = !waiting;
     },
     uploadDone(problem) {
-      status.textContent = problem ? 'topten.ski: ' + problem : 'topten.ski luettu.';
+      status.textContent = problem ? 'topten.ski: ' + problem : texts.read;
     },
     ended(code, kind) {
       state = 'ended';
       page.tone(0);
+      releaseAll();
       uploadButton.disabled = true;
-      showNotice(code === 0 && kind !== 1 ? 'Peli päättyi.' : 'Peli päättyi (tila ' + code + ').',
-                 'Aloita uudelleen');
+      showNotice(code === 0 && kind !== 1 ? texts.ended : texts.endedStatus(code), texts.restart);
     },
   };
 
@@ -193,7 +488,9 @@
   canvas.addEventListener('blur', () => post(['blur']));
   // The canvas keeps the focus: after a button, a click, the window's return.
   stage.addEventListener('mousedown', (e) => { if (e.target !== again) { e.preventDefault(); canvas.focus(); } });
-  window.addEventListener('focus', () => { if (notice.hidden) canvas.focus(); });
+  window.addEventListener('focus', () => {
+    if (notice.hidden && document.activeElement !== nameField) canvas.focus();
+  });
   document.querySelectorAll('#bar button').forEach((b) => b.addEventListener('click', () => canvas.focus()));
 
   function toggleFullScreen() {
@@ -203,7 +500,26 @@
       stage.requestFullscreen().then(() => canvas.focus()).catch(() => {});
     }
   }
-  document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
+  $('fullscreen').addEventListener('click', toggleFullScreen);
+  // On a phone: the rarer buttons, the help and the source link behind ⋯.
+  $('more').addEventListener('click', () => {
+    const open = !$('bar').classList.contains('open');
+    $('bar').classList.toggle('open', open);
+    $('about').classList.toggle('open', open);
+    $('more').setAttribute('aria-expanded', String(open));
+    relayout();
+  });
+
+  // The language and the coach are the game's options: the page starts the
+  // game again with the new choice (leaving the page saves, as always).
+  $('lang').addEventListener('click', () => {
+    store('hoplaus-lang', lang === 'fi' ? 'en' : 'fi');
+    location.reload();
+  });
+  $('coach').addEventListener('click', () => {
+    store('hoplaus-coach', coachOn ? 'off' : 'on');
+    location.reload();
+  });
 
   // --- Saves: leaving the page saves, as closing the window does -------------
   document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') leave(); });
@@ -213,7 +529,7 @@
     saveNow();
     let bytes;
     try { bytes = Module.FS.readFile(gameFolder + '/topten.ski'); } catch (error) {
-      status.textContent = 'topten.ski puuttuu.';
+      status.textContent = texts.missing;
       return;
     }
     const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
@@ -229,54 +545,125 @@
     uploadFile.value = '';
     canvas.focus();
     if (!file || !menuWaiting) return;
-    if (file.size > 65536) { status.textContent = 'topten.ski: liian suuri tiedosto'; return; }
+    if (file.size > 65536) { status.textContent = texts.tooLarge; return; }
     Module.FS.writeFile('/tmp/upload.ski', new Uint8Array(await file.arrayBuffer()));
     post(['upload', '/tmp/upload.ski']);
   });
   again.addEventListener('click', () => location.reload());
 
-  // --- The URL's options, as the game's command line ---------------------------
-  function commandLine() {
+  // --- The game's command line: the URL's options and the page's choices -------
+  // `exports` are the names the game's code exports: a choice the game does
+  // not know is not asked for.
+  function commandLine(exports) {
     const query = new URLSearchParams(location.search);
     const args = [];
     for (const name of ['seed', 'rng-constant', 'keys'])
       if (query.has(name)) args.push('--' + name, query.get(name));
     if (query.has('trace')) args.push('--trace', 'trace.jsonl');
+    // Finnish is the game's own default: only English is asked for.
+    if (lang === 'en' && exports.has('hop_web_input_context')) args.push('--lang', 'en');
+    if (coachOn && exports.has('hop_web_coach_text')) args.push('--coach');
     return args;
   }
 
-  // --- Starting: one tab at a time ---------------------------------------------
+  // --- Loading: the game's code and data, with the bar showing how far ----------
+  // The sizes are written in by scripts/build-web (the compressed files a
+  // server sends say only their compressed length).
+  const sizes = { 'game.wasm': Number('@WASM_SIZE@'), 'game.data': Number('@DATA_SIZE@') };
+  const received = { 'game.wasm': 0, 'game.data': 0 };
+  function showProgress() {
+    let got = 0, all = 0;
+    for (const name of Object.keys(sizes)) {
+      got += received[name];
+      all += sizes[name] > 0 ? sizes[name] : received[name];
+    }
+    $('progress').value = all > 0 ? got / all : 0;
+  }
+  async function download(name) {
+    const response = await fetch(name, { credentials: 'same-origin' });
+    if (!response.ok) throw new Error(name + ': ' + response.status);
+    if (!(sizes[name] > 0)) sizes[name] = Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body || !response.body.getReader) return response.arrayBuffer();
+    const reader = response.body.getReader();
+    const parts = [];
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      received[name] += value.length;
+      showProgress();
+    }
+    const bytes = new Uint8Array(received[name]);
+    let at = 0;
+    for (const part of parts) { bytes.set(part, at); at += part.length; }
+    return bytes.buffer;
+  }
+
   const Module = window.Module = {
     page,
-    arguments: commandLine(),
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
     onRuntimeInitialized() {
       state = 'running';
+      $('loading').hidden = true;
       downloadButton.disabled = false;
+      queueContextCheck();
+      keepOffline();
     },
   };
 
+  // The code is compiled as it comes (its exports decide the command line),
+  // then given to the game's loader with the data.
+  let files = null;
   function start() {
-    const script = document.createElement('script');
-    script.src = 'game.js';
-    script.onerror = () => showNotice('Pelin lataus epäonnistui.', 'Yritä uudelleen');
-    document.body.appendChild(script);
-    canvas.focus();
+    files.then(([code, data]) => {
+      Module.arguments = commandLine(new Set(WebAssembly.Module.exports(code).map((e) => e.name)));
+      Module.instantiateWasm = (imports, done) => {
+        WebAssembly.instantiate(code, imports).then((instance) => done(instance, code), (error) => {
+          console.warn('hoplaus: the game could not be started', error);
+          showNotice(texts.loadFailed, texts.retry);
+        });
+        return {};
+      };
+      Module.getPreloadedPackage = (name) => (name.endsWith('game.data') ? data : null);
+      const script = document.createElement('script');
+      script.src = 'game.js';
+      script.onerror = () => showNotice(texts.loadFailed, texts.retry);
+      document.body.appendChild(script);
+      canvas.focus();
+    }, (error) => {
+      console.warn('hoplaus: the game could not be loaded', error);
+      showNotice(texts.loadFailed, texts.retry);
+    });
   }
 
-  if (navigator.locks) {
-    navigator.locks.request('pemmari-hoplaus', { ifAvailable: true }, (lock) => {
-      if (!lock) {
-        state = 'refused';
-        showNotice('Pemmari Hoplaus on jo auki toisessa välilehdessä.', 'Yritä uudelleen');
-        return undefined;
-      }
-      start();
-      return new Promise(() => {});  // held as long as the page lives
-    });
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    state = 'refused';
+    showNotice(texts.noWasm, '');
   } else {
-    start();  // no Web Locks (an insecure origin): nothing guards a second tab
+    files = Promise.all([download('game.wasm').then((bytes) => WebAssembly.compile(bytes)), download('game.data')]);
+    files.catch(() => {});
+    if (navigator.locks) {
+      navigator.locks.request('pemmari-hoplaus', { ifAvailable: true }, (lock) => {
+        if (!lock) {
+          state = 'refused';
+          showNotice(texts.secondTab, texts.retry);
+          return undefined;
+        }
+        start();
+        return new Promise(() => {});  // held as long as the page lives
+      });
+    } else {
+      start();  // no Web Locks (an insecure origin): nothing guards a second tab
+    }
+  }
+
+  // --- Offline: the service worker keeps this version's files -------------------
+  // Registered once the game runs, so that its copy does not slow the first
+  // start.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('hoplaus: no offline copy', error));
   }
 
   // The hook the project's browser test reads.
@@ -287,9 +674,16 @@
     trace() {
       try { return new TextDecoder().decode(Module.FS.readFile('/tmp/trace.jsonl')); } catch (error) { return ''; }
     },
+    // Resolves once the game waits for a key with what it wrote stored in
+    // the database (a save begun as the key wait begins may still be on its
+    // way there).
     stored: () => new Promise((resolve) => {
-      if (!syncing) { resolve(); return; }
-      syncWaiters.push(resolve);
+      const settled = () => {
+        if (state === 'running' && !(window.hoplaus.pace().inKeyWait > 0)) { setTimeout(settled, 10); return; }
+        if (!syncing) { resolve(); return; }
+        syncWaiters.push(resolve);
+      };
+      settled();
     }),
     menuWaiting: () => menuWaiting,
     hold(retrace) {
@@ -299,5 +693,6 @@
     saveFile() {
       try { return new TextDecoder('latin1').decode(Module.FS.readFile(gameFolder + '/topten.ski')); } catch (error) { return ''; }
     },
+    context: () => ({ name: contextName, textEntry }),
   };
 })();
