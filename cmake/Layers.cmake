@@ -15,12 +15,14 @@ set(HOPLAUS_LAYER_TABLE
   "app            app            pc"
   "host_headless  host/headless  app"
   "host_sdl       host/sdl       app"
-  "host_web       host/web       app")
+  "host_web       host/web       app"
+  "board          board          app game")
 
 # The programs on top: their source file and the layers they link.
 set(HOPLAUS_PROGRAM_TABLE
   "main.cpp       shell host_headless host_sdl"
-  "web_main.cpp   shell host_web")
+  "web_main.cpp   shell host_web"
+  "board_main.cpp board")
 
 # Reads the tables into HOPLAUS_LAYERS (the names, lowest first),
 # HOPLAUS_LAYER_<name>_FOLDER, HOPLAUS_LAYER_<name>_LOWER (the layers it links)

@@ -1,0 +1,424 @@
+#include "board/service.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/replay.h"
+#include "board/entries.h"
+#include "core/cp437.h"
+#include "core/files.h"
+#include "core/sha256.h"
+#include "game/game_data.h"
+
+namespace hop::board {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Upper bounds of the verification time histogram, in seconds.
+const std::vector<double> kVerifyBuckets = {0.025, 0.05, 0.1, 0.25, 0.5, 1, 2.5, 5, 10};
+
+Answer Json(int status, const json& body) {
+  Answer a;
+  a.status = status;
+  a.body = body.dump();
+  return a;
+}
+
+std::string Date(std::int64_t unixSeconds) {
+  const std::time_t t = static_cast<std::time_t>(unixSeconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return text;
+}
+
+json Points(const std::optional<int>& p) { return p ? json(*p) : json(nullptr); }
+
+// The readings' rows written straight into the answer's text, without a
+// tree of objects per row: the most asked answers stay cheap. Strings are
+// escaped by the JSON library.
+class Fields {
+ public:
+  explicit Fields(std::string& out) : out_(out) { out_ += '{'; }
+  ~Fields() { out_ += '}'; }
+  Fields& Number(const char* key, std::int64_t value) {
+    Key(key);
+    out_ += std::to_string(value);
+    return *this;
+  }
+  Fields& Maybe(const char* key, const std::optional<int>& value) {
+    Key(key);
+    out_ += value ? std::to_string(*value) : "null";
+    return *this;
+  }
+  Fields& Text(const char* key, const std::string& value) {
+    Key(key);
+    out_ += json(value).dump();
+    return *this;
+  }
+
+ private:
+  void Key(const char* key) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    out_ += '"';
+    out_ += key;
+    out_ += "\":";
+  }
+  std::string& out_;
+  bool first_ = true;
+};
+
+// A list of rows, each an object written by `write(Fields&, row)`.
+template <typename Row, typename Write>
+void AppendList(std::string& out, const std::vector<Row>& rows, Write write) {
+  out += '[';
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) out += ',';
+    Fields fields(out);
+    write(fields, rows[i]);
+  }
+  out += ']';
+}
+
+// The "# version X.Y" line of a replay's header, when it has one.
+std::optional<std::string> VersionLine(const std::string& text) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with("# version ")) return line.substr(10);
+    if (!line.starts_with("#")) break;  // header lines come before the keys
+  }
+  return std::nullopt;
+}
+
+// The first difference, as the verifier reports it; else its last words.
+std::string Reason(const std::string& report) {
+  std::string text = report;
+  if (const auto at = text.find("differs from what the replay claims"); at != std::string::npos)
+    text = text.substr(at);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  if (text.size() > 2000) text = text.substr(text.size() - 2000);
+  return text.empty() ? "the replay does not give what it claims" : text;
+}
+
+}  // namespace
+
+Answer JsonError(int status, const std::string& message) { return Json(status, {{"error", message}}); }
+
+Board::Board(BoardSetup setup) : setup_(std::move(setup)), verifyBuckets_(kVerifyBuckets.size(), 0) {
+  for (const std::string& name : DataFileNames()) {
+    const FileRead f = ReadRegularFile(setup_.data / name, 64u << 20, false);
+    if (f.result == FileRead::Result::Ok) digests_[name] = Sha256Hex(f.bytes);
+  }
+  if (digests_.empty()) throw std::runtime_error("no game data in " + setup_.data.string());
+  store_ = std::make_unique<Store>(setup_.database);
+  if (setup_.queue == 0) setup_.queue = 8 * static_cast<std::size_t>(setup_.workers);
+  for (int i = 0; i < setup_.workers; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+Board::~Board() { Stop(); }
+
+void Board::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (auto& t : workers_) t.join();
+  workers_.clear();
+}
+
+void Board::Submit(std::string body, std::function<void(Answer)> done) {
+  if (body.size() > kMaxReplayBytes) return done(JsonError(413, "a replay is at most 1 MB"));
+  const ReplayParse parsed = ParseReplay(body);
+  if (parsed.error) return done(JsonError(400, "not a replay: " + *parsed.error));
+  const ReplayHeader& header = parsed.replay.header;
+  const std::string id = Sha256Hex(body);
+  try {
+    if (const auto kept = store_->FindReplay(id)) {
+      Answer a;
+      a.body = kept->answer;
+      return done(a);
+    }
+  } catch (const Unavailable& e) {
+    return done(JsonError(503, "the board's database does not answer now; try again later"));
+  }
+  if (header.rngConstant)
+    return done(JsonError(409, "the replay was made with --rng-constant, a testing aid: it sets no record"));
+  // Every data file of the board's, as the replay recorded it.
+  for (const auto& [name, digest] : digests_) {
+    const auto recorded = std::find_if(header.data.begin(), header.data.end(),
+                                       [&](const DataDigest& d) { return d.name == name; });
+    if (recorded == header.data.end() || recorded->sha256 != digest)
+      return done(JsonError(409, "the replay was made with another " + name + " than the board's"));
+  }
+
+  Job job{id, std::move(body), std::nullopt, header.seed, header.topten};
+  job.version = VersionLine(job.body);
+  {
+    std::lock_guard lock(mutex_);
+    if (const auto it = waiting_.find(id); it != waiting_.end()) {
+      it->second.push_back(std::move(done));
+      return;
+    }
+    if (queue_.size() >= setup_.queue) {
+      done(JsonError(503, "the board has too many replays to verify now; try again in a minute"));
+      return;
+    }
+    waiting_[id].push_back(std::move(done));
+    queue_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+void Board::Work() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      job = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    Answer a;
+    try {
+      a = Verify(job);
+    } catch (const Unavailable&) {
+      a = JsonError(503, "the board's database does not answer now; try again later");
+    } catch (const std::exception& e) {
+      a = JsonError(500, std::string("the board failed: ") + e.what());
+    }
+    Finish(job.id, a);
+  }
+}
+
+void Board::Finish(const std::string& id, const Answer& answer) {
+  std::vector<std::function<void(Answer)>> callbacks;
+  {
+    std::lock_guard lock(mutex_);
+    callbacks = std::move(waiting_[id]);
+    waiting_.erase(id);
+  }
+  for (std::size_t i = 0; i < callbacks.size(); ++i) {
+    Answer a = answer;
+    if (i > 0 && a.status == 201) a.status = 200;  // the same file, sent again meanwhile
+    callbacks[i](std::move(a));
+  }
+}
+
+Answer Board::Verify(const Job& job) {
+  const auto started = std::chrono::steady_clock::now();
+  const Verification v = VerifyInSandbox(setup_.verifier, setup_.data, job.body, setup_.scratch, setup_.limits);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  {
+    std::lock_guard lock(metricsMutex_);
+    ++verifyCount_;
+    verifySeconds_ += seconds;
+    for (std::size_t b = 0; b < kVerifyBuckets.size(); ++b)
+      if (seconds <= kVerifyBuckets[b]) ++verifyBuckets_[b];
+  }
+  if (v.result != Verification::Result::Verified) {
+    if (v.result == Verification::Result::Differs && job.version && *job.version != setup_.version)
+      return JsonError(409, "the replay was made with version " + *job.version +
+                                " of the game, and does not verify with this board's version " + setup_.version);
+    return JsonError(422, Reason(v.report));
+  }
+
+  const Entries entries = EntriesOf(ReplayFacts{job.seed, job.topten}, v.events);
+  NewReplay r;
+  r.id = job.id;
+  r.body = job.body;
+  r.received = std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+                   .count();
+  r.version = job.version;
+  r.jumps = entries.jumps;
+  r.seasons = entries.seasons;
+  const CommitOutcome out = store_->Commit(r, [&](const CommitOutcome& o) {
+    json list = json::array();
+    auto holder = [](const std::optional<Holder>& h) {
+      return h ? json{{"replay", h->replay}, {"name", h->name}} : json(nullptr);
+    };
+    for (std::size_t i = 0; i < r.jumps.size(); ++i) {
+      const JumpEntry& j = r.jumps[i];
+      list.push_back({{"kind", "jump"},
+                      {"new", o.jumpIds[i].has_value()},
+                      {"id", o.jumpIds[i] ? json(*o.jumpIds[i]) : json(nullptr)},
+                      {"holder", holder(o.jumpHolders[i])},
+                      {"event", j.event},
+                      {"name", j.name},
+                      {"hill", j.hill},
+                      {"competition", j.competition},
+                      {"round", j.round},
+                      {"distance", j.distance},
+                      {"points", Points(j.points)}});
+    }
+    for (std::size_t i = 0; i < r.seasons.size(); ++i) {
+      const SeasonEntry& s = r.seasons[i];
+      list.push_back({{"kind", "season"},
+                      {"new", o.seasonIds[i].has_value()},
+                      {"id", o.seasonIds[i] ? json(*o.seasonIds[i]) : json(nullptr)},
+                      {"holder", holder(o.seasonHolders[i])},
+                      {"event", s.event},
+                      {"name", s.name},
+                      {"points", s.points},
+                      {"cup_place", s.place}});
+    }
+    return json{{"replay", r.id},
+                {"received", Date(r.received)},
+                {"version", r.version ? json(*r.version) : json(nullptr)},
+                {"entries", list}}
+        .dump();
+  });
+  switch (out.kind) {
+    case CommitOutcome::Kind::Stored: {
+      Answer a;
+      a.status = 201;
+      a.body = out.answer;
+      return a;
+    }
+    case CommitOutcome::Kind::SameFile: {
+      Answer a;
+      a.body = out.answer;
+      return a;
+    }
+    case CommitOutcome::Kind::AllHeld:
+      break;
+  }
+  std::optional<Holder> first;
+  for (const auto& h : out.jumpHolders)
+    if (!first && h) first = h;
+  for (const auto& h : out.seasonHolders)
+    if (!first && h) first = h;
+  json body = {{"error", "every entry of the replay is held already" +
+                             (first ? " by " + first->name + " (replay " + first->replay + ")" : std::string())}};
+  if (first) body["holder"] = {{"replay", first->replay}, {"name", first->name}};
+  return Json(409, body);
+}
+
+Answer Board::Hills() {
+  json hills = json::array();
+  for (int h = 0; h < kHills; ++h) {
+    const auto best = store_->HillRecords(h, 1, 0);
+    json record = nullptr;
+    if (!best.empty())
+      record = {{"id", best[0].id},         {"name", best[0].name},
+                {"distance", best[0].distance}, {"points", Points(best[0].points)},
+                {"date", Date(best[0].received)}, {"replay", best[0].replay}};
+    hills.push_back({{"hill", h},
+                     {"name", Cp437ToUtf8(kHillNames[static_cast<std::size_t>(h)])},
+                     {"k_point", kHillKPoints[static_cast<std::size_t>(h)]},
+                     {"record", record}});
+  }
+  return Json(200, {{"hills", hills}});
+}
+
+Answer Board::HillRecords(int hill, int limit, int offset) {
+  const auto rows = store_->HillRecords(hill, limit, offset);
+  Answer a;
+  a.body.reserve(256 + 200 * rows.size());
+  a.body = "{\"hill\":" + std::to_string(hill) +
+           ",\"name\":" + json(Cp437ToUtf8(kHillNames[static_cast<std::size_t>(hill)])).dump() +
+           ",\"k_point\":" + std::to_string(kHillKPoints[static_cast<std::size_t>(hill)]) + ",\"records\":";
+  AppendList(a.body, rows, [](Fields& f, const RecordRow& r) {
+    f.Number("place", r.place)
+        .Number("id", r.id)
+        .Text("name", r.name)
+        .Number("distance", r.distance)
+        .Maybe("points", r.points)
+        .Number("competition", r.competition)
+        .Number("round", r.round)
+        .Text("date", Date(r.received))
+        .Text("replay", r.replay);
+  });
+  a.body += "}";
+  return a;
+}
+
+Answer Board::Seasons(int limit, int offset) {
+  Answer a;
+  a.body = "{\"seasons\":";
+  AppendList(a.body, store_->Seasons(limit, offset), [](Fields& f, const SeasonRow& s) {
+    f.Number("place", s.place)
+        .Number("id", s.id)
+        .Text("name", s.name)
+        .Number("points", s.points)
+        .Number("cup_place", s.cupPlace)
+        .Text("date", Date(s.received))
+        .Text("replay", s.replay);
+  });
+  a.body += "}";
+  return a;
+}
+
+Answer Board::ReplayInfo(const std::string& id) {
+  const auto kept = store_->FindReplay(id);
+  if (!kept || kept->hidden) return JsonError(404, "no such replay");
+  json answer = json::parse(kept->answer, nullptr, false);
+  return Json(200, {{"replay", kept->id},
+                    {"date", Date(kept->received)},
+                    {"version", kept->version ? json(*kept->version) : json(nullptr)},
+                    {"entries", answer.is_object() ? answer.value("entries", json::array()) : json::array()},
+                    {"file", "/replays/" + kept->id + ".replay"}});
+}
+
+Answer Board::ReplayFile(const std::string& id) {
+  const auto kept = store_->FindReplay(id);
+  const auto file = kept && !kept->hidden ? store_->ReplayFile(id) : std::nullopt;
+  if (!file) return JsonError(404, "no such replay");
+  Answer a;
+  a.body = *file;
+  a.contentType = "text/plain; charset=utf-8";
+  a.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + id.substr(0, 16) + ".replay\"");
+  return a;
+}
+
+Answer Board::Health() {
+  store_->Ping();
+  return Json(200, {{"status", "ok"}});
+}
+
+void Board::Counted(int status) {
+  std::lock_guard lock(metricsMutex_);
+  ++answers_[status];
+}
+
+Answer Board::Metrics() {
+  std::ostringstream m;
+  std::size_t depth = 0;
+  {
+    std::lock_guard lock(mutex_);
+    depth = queue_.size();
+  }
+  std::lock_guard lock(metricsMutex_);
+  m << "# HELP hoplaus_board_submissions_total Replays sent, by the status answered.\n"
+    << "# TYPE hoplaus_board_submissions_total counter\n";
+  for (const auto& [status, count] : answers_)
+    m << "hoplaus_board_submissions_total{status=\"" << status << "\"} " << count << "\n";
+  m << "# HELP hoplaus_board_verification_seconds Time to verify a replay in the sandbox.\n"
+    << "# TYPE hoplaus_board_verification_seconds histogram\n";
+  for (std::size_t b = 0; b < kVerifyBuckets.size(); ++b)
+    m << "hoplaus_board_verification_seconds_bucket{le=\"" << kVerifyBuckets[b] << "\"} " << verifyBuckets_[b]
+      << "\n";
+  m << "hoplaus_board_verification_seconds_bucket{le=\"+Inf\"} " << verifyCount_ << "\n"
+    << "hoplaus_board_verification_seconds_sum " << verifySeconds_ << "\n"
+    << "hoplaus_board_verification_seconds_count " << verifyCount_ << "\n"
+    << "# HELP hoplaus_board_queue_depth Replays waiting for a verifier.\n"
+    << "# TYPE hoplaus_board_queue_depth gauge\n"
+    << "hoplaus_board_queue_depth " << depth << "\n";
+  Answer a;
+  a.body = m.str();
+  a.contentType = "text/plain; version=0.0.4";
+  return a;
+}
+
+}  // namespace hop::board

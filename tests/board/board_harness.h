@@ -1,0 +1,61 @@
+#pragma once
+// What the board's tests share: a real hoplaus-board process on a free
+// port, a plain HTTP client over a socket, and replays recorded by the real
+// game. The database is an SQLite file of the test's own, or, when
+// HOPLAUS_BOARD_TEST_DATABASE names a PostgreSQL URL (the run under
+// pg_virtualenv), that database emptied first.
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace hop::board::testing {
+
+struct Reply {
+  int status = 0;  // 0: no answer (the connection was closed)
+  std::map<std::string, std::string> headers;  // names in lower case
+  std::string body;
+};
+
+// One request on a connection of its own.
+Reply Http(int port, const std::string& method, const std::string& path, const std::string& body = "",
+           const std::vector<std::string>& headers = {});
+
+// The database the tests use (a PostgreSQL URL), or none for SQLite.
+std::optional<std::string> PostgresUrl();
+// Drops the board's tables from the PostgreSQL database.
+void EmptyPostgres(const std::string& url);
+
+class BoardProcess {
+ public:
+  // Starts `program` (default: the built hoplaus-board) with these
+  // arguments after --listen 127.0.0.1:0 --data …, and waits until it listens.
+  BoardProcess(const std::string& database, std::vector<std::string> args = {},
+               std::optional<std::filesystem::path> program = std::nullopt);
+  ~BoardProcess();
+  int Port() const { return port_; }
+  void Kill(int signal);
+  // What it logged so far.
+  std::string Log();
+
+ private:
+  int pid_ = -1;
+  int port_ = 0;
+  int log_ = -1;
+  std::string logText_;
+};
+
+// The game's program, its data, and a replay of a session it played.
+std::filesystem::path GameProgram();
+std::filesystem::path BoardProgram();
+std::filesystem::path GameData();
+std::string Record(const std::string& keys, std::uint64_t seed, const std::filesystem::path& scratch);
+// The keys of sessions: a whole season of good jumps; the first
+// `competitions` competitions of it and leaving the cup.
+std::string SeasonKeys();
+std::string FirstCompetitionsKeys(int competitions);
+
+}  // namespace hop::board::testing
