@@ -154,10 +154,11 @@ void Board::Submit(std::string body, std::function<void(Answer)> done) {
   if (header.rngConstant)
     return done(JsonError(409, "the replay was made with --rng-constant, a testing aid: it sets no record"));
   // Every data file of the board's, as the replay recorded it.
-  for (const auto& [name, digest] : digests_) {
+  for (const auto& file : digests_) {
+    const std::string& name = file.first;
     const auto recorded = std::find_if(header.data.begin(), header.data.end(),
                                        [&](const DataDigest& d) { return d.name == name; });
-    if (recorded == header.data.end() || recorded->sha256 != digest)
+    if (recorded == header.data.end() || recorded->sha256 != file.second)
       return done(JsonError(409, "the replay was made with another " + name + " than the board's"));
   }
 
