@@ -17,6 +17,18 @@
 
 #include "core/files.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 namespace hop::board {
 namespace fs = std::filesystem;
 namespace {
@@ -126,7 +138,9 @@ Verification VerifyInSandbox(const fs::path& verifier, const fs::path& data, con
     syscall(SYS_close_range, 3u, ~0u, 0u);
     if (chdir(workdir.c_str()) != 0) _exit(126);
     Limit(RLIMIT_CPU, static_cast<rlim_t>(limits.cpuSeconds));
-    Limit(RLIMIT_DATA, limits.dataBytes);
+    // A build with AddressSanitizer maps terabytes of shadow memory at start,
+    // which a data limit refuses; there the verifier runs without it.
+    if (!kAddressSanitizer) Limit(RLIMIT_DATA, limits.dataBytes);
     Limit(RLIMIT_FSIZE, limits.fileBytes);
     Limit(RLIMIT_NPROC, 0);  // no further processes or threads (not enforced for root)
     Limit(RLIMIT_NOFILE, 64);
