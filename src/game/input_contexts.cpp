@@ -41,8 +41,11 @@ constexpr StripKey kStartKeys[] = {
     {"<Space>", {"Liikkeelle", "Go"}},
     {"<Esc>", {"Peru hyppy", "Cancel jump"}},
 };
+// The arrows hold the body on the in-run too, and so change its speed.
 constexpr StripKey kInRunKeys[] = {
     {"<Up>", {"Ponnista", "Take off"}},
+    {"<Left>", {"Nosta vartaloa", "Raise body"}},
+    {"<Right>", {"Laske vartaloa", "Lower body"}},
     {"<Esc>", {"Peru hyppy", "Cancel jump"}},
 };
 constexpr StripKey kFlightKeys[] = {
