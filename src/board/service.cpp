@@ -139,7 +139,10 @@ void Board::Stop() {
 void Board::Submit(std::string body, std::function<void(Answer)> done) {
   if (body.size() > kMaxReplayBytes) return done(JsonError(413, "a replay is at most 1 MB"));
   const ReplayParse parsed = ParseReplay(body);
-  if (parsed.error) return done(JsonError(400, "not a replay: " + *parsed.error));
+  if (parsed.error) {
+    const std::string& why = *parsed.error;
+    return done(JsonError(400, why.starts_with("not a replay") ? why : "not a replay: " + why));
+  }
   const ReplayHeader& header = parsed.replay.header;
   const std::string id = Sha256Hex(body);
   try {

@@ -169,7 +169,7 @@ TEST_F(Board, HostileSubmissionsAreAnsweredAndNothingIsKept) {
     const char* says;
   };
   const std::vector<Case> cases = {
-      {"not a replay", "GET / HTTP/1.0\n", {}, 400, "not a replay"},
+      {"not a replay", "GET / HTTP/1.0\n", {}, 400, "{\"error\":\"not a replay (no "},
       {"truncated", s.substr(0, s.size() / 2), {}, 422, ""},
       {"1 MB and a byte", std::string((1 << 20) + 1, '#'), {}, 413, "1 MB"},
       {"compressed", s, {"Content-Encoding: gzip"}, 415, "compressed"},
