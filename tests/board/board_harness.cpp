@@ -79,7 +79,7 @@ std::optional<std::string> PostgresUrl() {
 
 void EmptyPostgres(const std::string& url) {
   auto db = OpenDatabase(url);
-  db->Exec("DROP TABLE IF EXISTS jumps, seasons, replays, board_migrations");
+  db->Exec("DROP TABLE IF EXISTS jumps, seasons, replays, board_changes, board_migrations");
 }
 
 fs::path GameProgram() { return HOPLAUS_BINARY; }
