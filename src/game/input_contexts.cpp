@@ -78,6 +78,12 @@ constexpr StripKey kQuitKeys[] = {
 constexpr StripKey kErrorKeys[] = {
     {"<Space>", {"Lopeta", "Quit"}},
 };
+// Ctrl-Break, the way out, is no key of the strip: the description names it.
+constexpr StripKey kDriverPathKeys[] = {
+    {"<Enter>", {"Yritä tällä polulla", "Try this path"}},
+    {"<Backspace>", {"Pyyhi merkki", "Erase a letter"}},
+    {"<Esc>", {"Pyyhi rivi", "Erase the line"}},
+};
 
 constexpr std::array<InputContext, static_cast<std::size_t>(Ctx::Count)> kContexts{{
     {"main_menu", {"Päävalikko: kirjoita numero ja paina Enter",
@@ -107,6 +113,9 @@ constexpr std::array<InputContext, static_cast<std::size_t>(Ctx::Count)> kContex
     {"final_standings", {"Cupin lopputilanne", "Final standings of the cup"}, kContinueKeys},
     {"top_ten", {"Kymmenen parasta kautta", "The ten best seasons"}, kContinueKeys},
     {"error", {"Virhe: peli loppuu", "Error: the game ends"}, kErrorKeys},
+    {"driver_prompt", {"Grafiikka-ajuri puuttuu: kirjoita sen polku ja Enter, Ctrl-Break lopettaa",
+                       "The graphics driver is missing: type its path and Enter, Ctrl-Break quits"},
+     kDriverPathKeys, true},
 }};
 // clang-format on
 

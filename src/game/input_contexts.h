@@ -27,6 +27,7 @@ enum class Ctx {
   FinalStandings,
   TopTen,
   ErrorScreen,
+  DriverPrompt,
   Count,
 };
 

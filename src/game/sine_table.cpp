@@ -12,7 +12,6 @@
 #include "pc/console/console.h"
 #include "pc/exit.h"
 #include "pc/graphics.h"
-#include "game/input_contexts.h"
 #include "game/language.h"
 
 namespace hop {
@@ -66,7 +65,6 @@ void LoadSineFile() {
   const FileRead file = ReadRegularFile(path, 64 * 1024, /*cutAtLimit=*/true);
   if (file.result == FileRead::Result::Missing) {
     CloseGraphics();
-    EnterContext(Ctx::ErrorScreen);
     WriteLine(SayLine("Error #324Y: Missäs se SINI.TXT on? No, antaa kuulua, perkele!"_cp,
                       "Error #324Y: So where is SINI.TXT? Well, speak up, damn it!"));
     ExitProgram(0, ExitKind::Error);

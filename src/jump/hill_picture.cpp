@@ -14,7 +14,6 @@
 #include "pc/exit.h"
 #include "pc/graphics.h"
 #include "pc/pcx.h"
-#include "game/input_contexts.h"
 #include "game/language.h"
 
 namespace hop {
@@ -38,7 +37,6 @@ void LoadHillPicture(int hill) {
   const FileRead file = ReadRegularFile(path, kPictureBufferSize, /*cutAtLimit=*/false);
   if (file.result == FileRead::Result::Missing) {
     CloseGraphics();
-    EnterContext(Ctx::ErrorScreen);
     WriteLine(Local(SayLine("Error #645B: Tiedostoa SCREEN", "Error #645B: File SCREEN")) + TwoDigits(hill) +
               Local(SayLine(".PCX ei löytynyt!"_cp, ".PCX was not found!")));
     WriteLine(SayLine("Minnes helvettiin se on hukkunut, HÄH?"_cp, "Where the hell has it gone, EH?"));
@@ -48,7 +46,6 @@ void LoadHillPicture(int hill) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     CloseGraphics();
-    EnterContext(Ctx::ErrorScreen);
     WriteLine("Error #645B: " + GameFileShown(PictureFileName(hill)) + " is " +
               (ec ? std::string("more than ") : std::string()) +
               std::to_string(ec ? kPictureBufferSize : size) + " bytes; a hill picture holds at most " +

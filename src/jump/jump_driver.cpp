@@ -200,7 +200,7 @@ std::uint8_t MakeJump(std::uint8_t player) {
   // (entry 51) has none.
   const bool hasScoreEntry = jumper >= 1 && jumper <= kJumpers;
 
-  OpenGraphics();
+  OpenGraphics(HostGraphicsDriver(), &ContextOf(Ctx::DriverPrompt));
   FillBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, kSkyColour);
   SetTextColour(Colour::White);
   SetBackColour(Colour::Black);

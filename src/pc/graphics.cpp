@@ -6,6 +6,7 @@
 #include "pc/exit.h"
 #include "pc/graphics_driver.h"
 #include "pc/host.h"
+#include "pc/input_context.h"
 #include "pc/vga/vga.h"
 
 namespace hop {
@@ -85,7 +86,7 @@ int DetectDisplay() {
   return adapter == kAdapterVga || adapter == kAdapterMcga ? kMode320x200 : kDisplayNotServed;
 }
 
-void OpenGraphics(GraphicsDriver& driver) {
+void OpenGraphics(GraphicsDriver& driver, const InputContext* prompt) {
   std::string driverPath;
   for (;;) {
     const int result = driver.Open(driverPath, DetectDisplay);
@@ -93,6 +94,7 @@ void OpenGraphics(GraphicsDriver& driver) {
     WriteLine("Graphics error: " + GraphicsErrorText(result));
     if (result != kDriverFileNotFound) ExitProgram(1, ExitKind::Error);
     WriteLine("Enter full path to BGI driver or type <Ctrl-Break> to quit:");
+    if (prompt) EnterInputContext(*prompt);
     driverPath = ReadLine();
     WriteLine();
   }

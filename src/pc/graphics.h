@@ -8,9 +8,12 @@ namespace hop {
 class GraphicsDriver;
 GraphicsDriver& HostGraphicsDriver();
 
+struct InputContext;
+
 // Opens the graphics screen through `driver` (returns only with it open)
 // and closes it (idempotent; the console keeps its window and colours).
-void OpenGraphics(GraphicsDriver& driver = HostGraphicsDriver());
+// While it asks for the driver's path, `prompt` is the input context.
+void OpenGraphics(GraphicsDriver& driver = HostGraphicsDriver(), const InputContext* prompt = nullptr);
 void CloseGraphics();
 int DetectDisplay();
 

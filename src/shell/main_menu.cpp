@@ -49,7 +49,6 @@ void StartUpSetup() {
   WriteLine();
   WriteLine(Say("Venaas...", "Hang on.."));
   if (!CurrentHost().SetKeyRepeat(kKeyRepeatDelayMs, kKeyRepeatPerSecond)) {
-    EnterContext(Ctx::ErrorScreen);
     WriteLine(SayLine("Oho, tää ei nyt oikein toimi. No perkele, ottaisitteko ystävällisesti"_cp,
                       "Oops, this does not quite work. Damn it, would you kindly get in touch"));
     WriteLine(SayLine("yhteyden tekijään, jotta vika voidaan korjata. Kiitos."_cp,
@@ -160,7 +159,14 @@ void RunGame() {
   // The console is initialised and the screen cleared; the random generator
   // has been seeded by whoever started the game.
   OpenPanel(kWholeScreen);
-  MainMenu();
+  try {
+    MainMenu();
+  } catch (const ProgramExit& exit) {
+    // Whatever stopped the game with a message (a missing file, a failed
+    // set-up, a run-time error), the screen now is the error's.
+    if (exit.kind == ExitKind::Error) EnterContext(Ctx::ErrorScreen);
+    throw;
+  }
   ExitProgram(0, ExitKind::Normal);
 }
 

@@ -8,7 +8,6 @@
 #include "game/game_data.h"
 #include "pc/console/console.h"
 #include "pc/exit.h"
-#include "game/input_contexts.h"
 #include "game/language.h"
 
 namespace hop {
@@ -113,7 +112,6 @@ void LoadSaveFile() {
   // The file's 63 lines take a few kilobytes; nothing past this is read.
   const FileRead file = ReadRegularFile(path, kSaveFileReadLimit, /*cutAtLimit=*/true);
   if (file.result == FileRead::Result::Missing) {
-    EnterContext(Ctx::ErrorScreen);
     WriteLine(SayLine("Error #92A: Kuka on hukannut TOPTEN.SKI:n? Perkeleen Kurpo, oliko se sinä?!"_cp,
                       "Error #92A: Who has lost TOPTEN.SKI? Damn you Kurpo, was it you?!"));
     ExitProgram(0, ExitKind::Error);

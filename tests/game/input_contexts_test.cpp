@@ -10,7 +10,10 @@
 #include "app/strip_keys.h"
 #include "core/json.h"
 #include "cup/cup_driver.h"
+#include "core/files.h"
 #include "game/cup_state.h"
+#include "pc/graphics.h"
+#include "pc/graphics_driver.h"
 #include "shell/main_menu.h"
 #include "shell/program_state.h"
 #include "test_support.h"
@@ -127,9 +130,26 @@ TEST_F(InputContextTest, EveryWaitDeclaresAContextOfTheTableAndTheTableIsAllUsed
     seen.insert(played.passed.begin(), played.passed.end());
     if (run == 0) jumpPassed = played.passed;
   }
+  // The prompt for a missing graphics driver's path, typed once.
+  static struct MissingOnce : GraphicsDriver {
+    int Open(const std::string&, int (*)()) override { return opened++ == 0 ? -3 : 0; }
+    int opened = 0;
+  } driver;
+  driver.opened = 0;
+  const ContextHost& prompted =
+      Play({Key{'a', 0}, Key{kKeyEnter, 0}}, [] { OpenGraphics(driver, &ContextOf(Ctx::DriverPrompt)); });
+  ASSERT_EQ(prompted.waits.size(), 2u);
+  for (const Wait& w : prompted.waits) seen.insert(w.context);
+  // A game stopped by a run-time error (here a word for a number in the
+  // save file) leaves its message and the error's context.
+  ASSERT_FALSE(WriteFileAtomically(dir_.Path() / "topten.ski", "Only\r\nx\r\n"));
+  Play({});
+  ASSERT_NE(CurrentInputContext(), nullptr);
+  seen.insert(std::string(CurrentInputContext()->id));
+  EXPECT_EQ(CurrentInputContext()->id, "error");
+
   std::set<std::string> table;
   for (const InputContext& c : InputContexts()) table.insert(std::string(c.id));
-  table.erase("error");  // the game's data is whole here
   EXPECT_EQ(seen, table);
 
   // The jump's contexts follow one another as the jump goes on.

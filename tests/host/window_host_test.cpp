@@ -153,6 +153,26 @@ TEST_F(WindowHostTest, AControllerPressesTheStripsKeysAndTypesNamesOnAnOnScreenK
   host_->Pause(30);
   host_->PollKeys();
   EXPECT_EQ((Keys{{0, 75}, {'t', 0}}), TakeBuffer());
+
+  // A button lets go of what it pressed on the strip even when the game has
+  // gone on meanwhile, here into the jump: the key does not repeat there.
+  host_->SetKeyRepeat(50, 20);
+  EnterContext(Ctx::MainMenu);
+  const auto push = [](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = 7;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    SDL_PushEvent(&e);
+  };
+  push(SDL_CONTROLLERBUTTONDOWN);
+  host_->Pause(30);
+  host_->PollKeys();
+  EnterContext(Ctx::StartPrompt);
+  push(SDL_CONTROLLERBUTTONUP);
+  host_->Pause(300);
+  host_->PollKeys();
+  EXPECT_EQ((Keys{{'1', 0}}), TakeBuffer());
   ResetInputContext();
 }
 

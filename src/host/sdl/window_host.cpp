@@ -18,6 +18,7 @@
 #include "host/sdl/quiet_stderr.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/speaker.h"
+#include "host/sdl/strip_pad.h"
 #include "host/sdl/window_settings.h"
 #include "host/sdl/window_video.h"
 #include "pc/console/console.h"
@@ -233,83 +234,20 @@ class WindowHost final : public HostCore {
     video_->SetNotice(std::move(text));
     noticeUntil_ = Clock::now() + kNoticeTime;
   }
-  // The strip follows the screen the game waits in: its description, then
-  // its keys and what they do, in the game's language; the key a controller
-  // would press is in brackets.
+  // The strip follows the screen the game waits in and a controller's
+  // place on it.
   void FollowContext() {
-    if (!video_ || InputContextSerial() == stripSerial_) return;
-    if (stripSerial_ != InputContextSerial()) highlight_ = 0;
-    stripSerial_ = InputContextSerial();
-    const InputContext* c = CurrentInputContext();
-    if (!c) return video_->SetStripLines({});
-    std::string keys;
-    const std::vector<std::string> choices = Choices(*c);
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-      const bool lit = padUsed_ && i == highlight_;
-      keys += (i == 0 ? "" : lit || (padUsed_ && i == highlight_ + 1) ? " " : "  ") + std::string(lit ? "[" : "") +
-              choices[i] + (lit ? "]" : "");
-    }
-    const auto cp437 = [](std::string_view utf8) { return Utf8ToCp437(utf8).value_or(std::string(utf8)); };
-    video_->SetStripLines({cp437(c->description.Now()), cp437(keys)});
+    if (!video_) return;
+    if (auto lines = strip_.Changed()) video_->SetStripLines(std::move(*lines));
   }
 
-  // --- A controller in the menus and boards ---------------------------------
-
-  // Where a name is typed, the on-screen keyboard; elsewhere the strip's keys.
-  static std::vector<std::string_view> Tokens(const InputContext& c) {
-    static const std::vector<std::string_view> kLetters = {
-        "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-        "T", "U", "V", "W", "X", "Y", "Z", "Å", "Ä", "Ö", "<Space>", "<Backspace>", "<Enter>"};
-    if (c.textEntry) return kLetters;
-    std::vector<std::string_view> tokens;
-    for (const hop::StripKey& k : c.keys) tokens.push_back(k.token);
-    return tokens;
-  }
-  static std::vector<std::string> Choices(const InputContext& c) {
-    std::vector<std::string> choices;
-    for (const std::string_view token : Tokens(c)) {
-      std::string_view name = token;
-      if (name.size() > 2 && name.front() == '<') name = name.substr(1, name.size() - 2);
-      std::string text(name);
-      if (!c.textEntry)
-        for (const hop::StripKey& k : c.keys)
-          if (k.token == token) text += " " + std::string(k.label.Now());
-      choices.push_back(text);
-    }
-    return choices;
-  }
-  // The jump keeps the controller's keys; any other screen takes them here:
-  // the D-pad moves the highlight along the strip, A presses it, B is Esc.
-  static bool JumpScreen(const InputContext& c) {
-    return c.id == "start_prompt" || c.id == "in_run" || c.id == "flight" || c.id == "out_run";
-  }
+  // In the menus and boards a controller presses the strip's keys.
   bool MenuButton(const SDL_Event& e) {
     if (e.type != SDL_CONTROLLERBUTTONDOWN && e.type != SDL_CONTROLLERBUTTONUP) return false;
-    const InputContext* c = CurrentInputContext();
-    if (!c || JumpScreen(*c) || Replay()) return false;
-    FollowContext();
-    const std::vector<std::string_view> tokens = Tokens(*c);
-    if (tokens.empty()) return false;
-    const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-    switch (e.cbutton.button) {
-      case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        if (down) highlight_ = (highlight_ + tokens.size() - 1) % tokens.size();
-        break;
-      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        if (down) highlight_ = (highlight_ + 1) % tokens.size();
-        break;
-      case SDL_CONTROLLER_BUTTON_A: StripKey(tokens[std::min(highlight_, tokens.size() - 1)], down); break;
-      case SDL_CONTROLLER_BUTTON_B: StripKey("<Esc>", down); break;
-      default: return false;
-    }
-    padUsed_ = true;
-    stripSerial_ = InputContextSerial() - 1;  // drawn again with the highlight
-    const std::size_t keep = highlight_;
-    FollowContext();
-    highlight_ = keep;
-    return true;
+    const bool taken =
+        strip_.Button(e.cbutton, Replay(), [this](std::string_view token, bool down) { StripKey(token, down); });
+    if (taken) FollowContext();
+    return taken;
   }
 
   void EndNoticeIfDue() {
@@ -361,9 +299,7 @@ class WindowHost final : public HostCore {
   std::unique_ptr<WindowVideo> video_;
   std::optional<Speaker> speaker_;
   std::optional<Clock::time_point> noticeUntil_;
-  std::uint32_t stripSerial_ = 0;
-  std::size_t highlight_ = 0;  // the controller's place on the strip
-  bool padUsed_ = false;       // a controller has been used in a menu
+  StripPad strip_;
   std::optional<Gamepads> gamepads_;
   Keyboard keyboard_;
   PaceReport pace_;

@@ -8,6 +8,7 @@
 //   shown, the game's clock and its pace, and the keys' repeat are the host
 //   core's (app/host_core.h), shared with the page.
 // - Its parts: window_video (the window, the renderer, the enlargement),
+//   strip_pad (what the key strip says, and a controller on it),
 //   keyboard (SDL's keys as the PC's), speaker (the square wave),
 //   pace_report (HOPLAUS_PACE_REPORT=1 reports on stderr, as the program
 //   ends, the frames shown, the retraces they took and what showing a

@@ -1,71 +1,14 @@
 #include "host/sdl/window_video.h"
 
-#include "host/sdl/coach_strip.h"
-
-#include <SDL_opengl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "pc/font.h"
+#include "host/sdl/coach_strip.h"
+#include "host/sdl/renderer_choice.h"
 
 namespace hop {
-
-namespace {
-
-// The key strip's band: two lines of 8×8 characters with a margin, in dots
-// as large as the window allows (two output dots a dot at 768 high).
-int StripBand(int outH) { return 24 * std::max(1, outH / 384); }
-// The window's height with the band added to `height`.
-int HeightWithStrip(int height) {
-  for (int k = 16; k >= 1; --k)
-    if (height + 24 * k - StripBand(height + 24 * k) == height) return height + 24 * k;
-  return height + StripBand(height);
-}
-
-bool IsSoftwareRenderer(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
-
-// OpenGL drawn by a software rasterizer (Mesa's llvmpipe, as in a virtual
-// machine, over a remote display or under Xvfb) takes several times as long
-// to show a picture as SDL's own software renderer: too long for 70 frames
-// a second.
-bool DrawsWithSoftwareOpenGl(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || !std::string_view(info.name).starts_with("opengl"))
-    return false;
-  using GetString = const GLubyte*(APIENTRY*)(GLenum);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
-  if (!name) return false;
-  const std::string_view drawer(reinterpret_cast<const char*>(name));
-  for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer"})
-    if (drawer.find(software) != std::string_view::npos) return true;
-  return false;
-}
-
-// The window's renderer: the system's own, unless that is OpenGL in software
-// and the player has not asked for a renderer (SDL_RENDER_DRIVER).
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && DrawsWithSoftwareOpenGl(renderer)) {
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
-  }
-  if (!renderer) {
-    // Straight into the window system's shared memory, with no OpenGL between.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  return renderer;
-}
-
-}  // namespace
 
 SDL_Texture* WindowVideo::SizedTexture::Sized(SDL_Renderer* renderer, Uint32 format, int access, int w,
                                               int h) {
@@ -288,70 +231,6 @@ void WindowVideo::Redraw() {
   DrawCoachWords(area, outW, outH);
   DrawStrip(outW, outH);
   SDL_RenderPresent(renderer_);
-}
-
-void WindowVideo::SetNotice(std::string text) {
-  notice_ = std::move(text);
-  Redraw();
-}
-
-void WindowVideo::ClearNotice() {
-  if (notice_.empty()) return;
-  notice_.clear();
-  Redraw();
-}
-
-// White 8×8 characters on dark blue across the top of the picture, each dot
-// as large as the picture's own dots are at least.
-void WindowVideo::DrawNotice(const SDL_Rect& area) {
-  if (notice_.empty() || area.w <= 0) return;
-  const int dot = std::max(1, area.h / 300);
-  const int width = std::min<int>(area.w, (static_cast<int>(notice_.size()) * 8 + 8) * dot);
-  const SDL_Rect box{area.x, area.y, width, 12 * dot};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 128, 255);
-  SDL_RenderFillRect(renderer_, &box);
-  DrawTextLine(notice_, area.x + 4 * dot, area.y + 2 * dot, area.x + width, dot);
-}
-
-// The coach's words, in the room kept for them under the picture.
-void WindowVideo::DrawCoachWords(const SDL_Rect& area, int outW, int outH) {
-  const int dot = CoachStripDot(outW);
-  const int top = area.y + area.h;
-  const int bottom = outH - (stripShown_ ? StripBand(outH) : 0);
-  if (bottom <= top) return;
-  const std::vector<std::string> rows = CoachStripRows((outW - 8 * dot) / (8 * dot));
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const int y = top + (2 + 10 * static_cast<int>(i)) * dot;
-    if (y + 8 * dot > bottom) break;
-    DrawTextLine(rows[i], 4 * dot, y, outW, dot);
-  }
-}
-
-// The strip: dark grey across the band at the foot of the window, the
-// screen's description above its keys.
-void WindowVideo::DrawStrip(int outW, int outH) {
-  if (!stripShown_) return;
-  const int band = StripBand(outH);
-  const int dot = band / 24;
-  const SDL_Rect box{0, outH - band, outW, band};
-  SDL_SetRenderDrawColor(renderer_, 48, 48, 48, 255);
-  SDL_RenderFillRect(renderer_, &box);
-  for (std::size_t i = 0; i < stripLines_.size() && i < 2; ++i)
-    DrawTextLine(stripLines_[i], 4 * dot, box.y + (3 + 10 * static_cast<int>(i)) * dot, outW, dot);
-}
-
-void WindowVideo::DrawTextLine(std::string_view text, int x, int y, int right, int dot) {
-  std::vector<SDL_Rect> dots;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const int x0 = x + 8 * dot * static_cast<int>(i);
-    if (x0 + 8 * dot > right) break;
-    const auto ch = static_cast<std::uint8_t>(text[i]);
-    for (int gy = 0; gy < 8; ++gy)
-      for (int gx = 0; gx < 8; ++gx)
-        if (kFont8x8[ch][gy] & (0x80 >> gx)) dots.push_back({x0 + gx * dot, y + gy * dot, dot, dot});
-  }
-  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
-  SDL_RenderFillRects(renderer_, dots.data(), static_cast<int>(dots.size()));
 }
 
 // SDL's software renderer would enlarge and smooth in two passes; done here

@@ -2,10 +2,10 @@
 // The window and what draws in it: the emulated screen stretched to a 4:3
 // area in the middle of the window, letterboxed.
 //
-// The system's renderer draws, but SDL's own software renderer where OpenGL
-// is itself drawn in software (a virtual machine, Xvfb), which is several
-// times faster there; the picture is then enlarged in one pass by the
-// ScreenScaler. SDL_RENDER_DRIVER chooses a renderer by hand.
+// The renderer is chosen by renderer_choice.h; with SDL's software renderer
+// the picture is enlarged in one pass by the ScreenScaler. What the window
+// writes in its own font (the notice, the coach's words, the key strip) is
+// drawn by window_text.cpp.
 //
 // With a whole-pixel scale N (--scale N) the window starts 320N × 200N (the
 // graphics screen N times) and each screen is enlarged by the largest whole
@@ -24,6 +24,12 @@
 #include "pc/render.h"
 
 namespace hop {
+
+// The key strip's band under the picture, in an output `outH` high (its
+// dots as large as the window allows), and the window's height with the
+// band added to a picture area `height` high.
+int StripBand(int outH);
+int HeightWithStrip(int height);
 
 // The window's title, also on its message boxes.
 inline constexpr char kWindowTitle[] = "Pemmari Hoplaus";
