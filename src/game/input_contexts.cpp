@@ -23,8 +23,8 @@ constexpr StripKey kNameKeys[] = {
     {"<Esc>", {"Pyyhi rivi", "Erase the line"}},
 };
 constexpr StripKey kPracticeHillKeys[] = {
-    {"<Up>", {"Ylös", "Up"}},
-    {"<Down>", {"Alas", "Down"}},
+    {"<Up>", {"Ylös", "Move up"}},
+    {"<Down>", {"Alas", "Move down"}},
     {"<Space>", {"Valitse / poista", "Pick / drop"}},
     {"<Enter>", {"Hyppäämään", "Start jumping"}},
     {"<Esc>", {"Takaisin", "Back"}},

@@ -30,14 +30,22 @@ TEST(StripPad, TheStripSaysTheScreenAndDrawsTheHighlightWhereTheControllerIs) {
                                                        "k Yes  e No  Enter Answer"}));
   EXPECT_FALSE(strip.Changed().has_value()) << "nothing new";
 
+  // Where a name is typed: the keyboard's keys, until a controller is used.
+  EnterContext(Ctx::Registration);
+  EXPECT_EQ(strip.Changed()->at(1), "Enter Name done (empty: no more)  Backspace Erase a letter  Esc Erase the line");
+  EnterContext(Ctx::QuitPrompt);
+  strip.Changed();
+
   ASSERT_TRUE(strip.Button(Down(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), false, ignore));
   EXPECT_EQ(strip.Changed()->at(1), "k Yes [e No] Enter Answer");
   ASSERT_TRUE(strip.Button(Down(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), false, ignore));
   EXPECT_EQ(strip.Changed()->at(1), "k Yes  e No [Enter Answer]");
 
-  // A new screen starts on its first key.
+  // A new screen starts on its first key; a name's is the on-screen keyboard now.
   EnterContext(Ctx::Settings);
   EXPECT_EQ(strip.Changed()->at(1).substr(0, 10), "[1 Trail] ");
+  EnterContext(Ctx::Registration);
+  EXPECT_EQ(strip.Changed()->at(1).substr(0, 10), "[A] B  C  ");
   SetLanguage(Language::Finnish);
   ResetInputContext();
 }

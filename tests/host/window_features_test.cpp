@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "host/sdl/screenshot.h"
 #include "host/sdl/window_host.h"
 #include "host/sdl/window_settings.h"
+#include "host/sdl/window_video.h"
 #include "host/sdl_events.h"
 #include "pc/console/console.h"
 #include "pc/overlay.h"
@@ -338,6 +340,51 @@ TEST_F(WindowFeaturesTest, AHugeRememberedSizeIsCutToTheDisplay) {
   EXPECT_LE(h, display.h);
   Close();
   EXPECT_EQ((WindowSettings{16384, 16384, false}), LoadWindowSettings(file));  // the player's file stays
+}
+
+// What cannot be read as a size (no file, a folder in its place, words, a
+// size out of range) opens the window at its default size, the key strip's
+// band under the picture, as a new player sees it; the file stays as it was.
+TEST_F(WindowFeaturesTest, AWindowWithoutAUsableRememberedSizeOpensAtTheDefaultSize) {
+  const auto file = WindowSettingsFile();
+  ASSERT_TRUE(file);
+  const WindowSettings defaults;
+  const struct {
+    const char* what;
+    std::optional<std::string> text;  // none: no file; "/": a folder in its place
+  } cases[] = {
+      {"no file", std::nullopt},
+      {"a folder", "/"},
+      {"words", "width=wide\nheight=\nfull screen, please\n"},
+      {"too small", "width=100\nheight=50\n"},
+      {"too large to be a size", "width=99999\nheight=-720\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(*file);
+    std::filesystem::create_directories(file->parent_path());
+    if (c.text == "/") {
+      std::filesystem::create_directory(*file);
+    } else if (c.text) {
+      ASSERT_FALSE(WriteFileAtomically(*file, *c.text));
+    }
+    if (!Open()) GTEST_SKIP() << "no SDL video driver to open a window with";
+    SDL_Rect display{};
+    ASSERT_EQ(0, SDL_GetDisplayBounds(0, &display)) << SDL_GetError();
+    if (display.w < defaults.width || display.h < HeightWithStrip(defaults.height))
+      GTEST_SKIP() << "a display of " << display.w << "x" << display.h << " is smaller than the default window";
+    int w = 0, h = 0;
+    SDL_GetWindowSize(TheWindow(), &w, &h);
+    EXPECT_EQ(w, defaults.width);
+    EXPECT_EQ(h, HeightWithStrip(defaults.height));
+    Close();
+    if (!c.text)
+      EXPECT_FALSE(std::filesystem::exists(*file));  // nothing changed, nothing written
+    else if (c.text == "/")
+      EXPECT_TRUE(std::filesystem::is_directory(*file));
+    else
+      EXPECT_EQ(testing::ReadFile(*file), *c.text);
+  }
 }
 
 // A controller plugged in while the game runs types the game's keys; a held

@@ -9,26 +9,28 @@ namespace hop {
 
 namespace {
 
-// Where a name is typed, the on-screen keyboard; elsewhere the strip's keys.
-std::vector<std::string_view> Tokens(const InputContext& c) {
+// Where a name is typed, the on-screen keyboard (for a controller);
+// elsewhere the strip's keys.
+std::vector<std::string_view> Tokens(const InputContext& c, bool onScreenKeyboard = true) {
   static const std::vector<std::string_view> kLetters = {
       "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
       "T", "U", "V", "W", "X", "Y", "Z", "Å", "Ä", "Ö", "<Space>", "<Backspace>", "<Enter>"};
-  if (c.textEntry) return kLetters;
+  if (c.textEntry && onScreenKeyboard) return kLetters;
   std::vector<std::string_view> tokens;
   for (const StripKey& k : c.keys) tokens.push_back(k.token);
   return tokens;
 }
 
-std::vector<std::string> Choices(const InputContext& c) {
+// What the strip writes for each key: its name and what it does; the
+// on-screen keyboard's letters alone.
+std::vector<std::string> Choices(const InputContext& c, bool onScreenKeyboard) {
   std::vector<std::string> choices;
-  for (const std::string_view token : Tokens(c)) {
+  for (const std::string_view token : Tokens(c, onScreenKeyboard)) {
     std::string_view name = token;
     if (name.size() > 2 && name.front() == '<') name = name.substr(1, name.size() - 2);
     std::string text(name);
-    if (!c.textEntry)
-      for (const StripKey& k : c.keys)
-        if (k.token == token) text += " " + std::string(k.label.Now());
+    for (const StripKey& k : c.keys)
+      if (k.token == token && !(c.textEntry && onScreenKeyboard)) text += " " + std::string(k.label.Now());
     choices.push_back(text);
   }
   return choices;
@@ -60,7 +62,8 @@ std::vector<std::string> StripPad::Lines() const {
   const InputContext* c = CurrentInputContext();
   if (!c) return {};
   std::string keys;
-  const std::vector<std::string> choices = Choices(*c);
+  // Until a controller is used, a name's screen shows the keyboard's keys.
+  const std::vector<std::string> choices = Choices(*c, padUsed_);
   for (std::size_t i = 0; i < choices.size(); ++i) {
     const bool lit = padUsed_ && i == highlight_;
     keys += (i == 0 ? "" : lit || (padUsed_ && i == highlight_ + 1) ? " " : "  ") + std::string(lit ? "[" : "") +

@@ -4,8 +4,9 @@
 // a controller's place on it. In the menus and boards the D-pad moves a
 // highlight along the strip (the key in brackets), A presses the key there
 // and B is Esc; where a name is typed the strip is an on-screen keyboard
-// (A–Z, Å, Ä, Ö, space, backspace, Enter). In the jump the controller keeps
-// its own keys (gamepad.h).
+// (A–Z, Å, Ä, Ö, space, backspace, Enter), written as one once a controller
+// has been used (until then the strip names the keyboard's keys there). In
+// the jump the controller keeps its own keys (gamepad.h).
 #include <SDL.h>
 
 #include <cstdint>

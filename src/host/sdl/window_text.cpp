@@ -69,8 +69,15 @@ void WindowVideo::DrawStrip(int outW, int outH) {
   const SDL_Rect box{0, outH - band, outW, band};
   SDL_SetRenderDrawColor(renderer_, 48, 48, 48, 255);
   SDL_RenderFillRect(renderer_, &box);
-  for (std::size_t i = 0; i < stripLines_.size() && i < 2; ++i)
-    DrawTextLine(stripLines_[i], 4 * dot, box.y + (3 + 10 * static_cast<int>(i)) * dot, outW, dot);
+  for (std::size_t i = 0; i < stripLines_.size() && i < 2; ++i) {
+    // A line too long for the window at the band's size is written smaller
+    // (down to single dots), in the middle of its row.
+    const int length = static_cast<int>(stripLines_[i].size());
+    int small = dot;
+    while (small > 1 && (length + 1) * 8 * small > outW) --small;
+    const int top = box.y + (3 + 10 * static_cast<int>(i)) * dot + 4 * (dot - small);
+    DrawTextLine(stripLines_[i], 4 * small, top, outW, small);
+  }
 }
 
 void WindowVideo::DrawTextLine(std::string_view text, int x, int y, int right, int dot) {
