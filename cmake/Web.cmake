@@ -45,17 +45,29 @@ set(HOPLAUS_WEB_NEVER_WAITS
   "std::__2::basic_*" "std::__2::__fs::*" "std::__2::error_*" "std::__2::allocator*" "std::__2::__libcpp_*"
   "std::__2::__throw_*" "std::__2::__split_buffer*" "__cxxabiv1::*" "__cxa_*" "__dynamic_cast" "operator new*"
   "*printf*" "printf_core" "fmt_fp" "pop_arg" "out" "pad" "__floatscan" "__shgetc" "scanexp" "__toread"
-  "fflush" "fputs" "fwrite" "__fwritex" "__towrite")
+  "fflush" "fputs" "fwrite" "__fwritex" "__towrite"
+  # Nor do the trace's writes, a std::function moved or destroyed, the host
+  # deleted, a folder listing closed, or the test hooks the page calls while
+  # the game sleeps.
+  "hop::TraceEvent::Write*" "hop::CloseTrace*" "*::~__value_func*" "std::__2::function<*>::function*"
+  "std::__2::unique_ptr<hop::WebHost*>*" "std::__2::shared_ptr<std::__2::__fs::*>*" "hop_web_pace" "hop_web_hold")
 list(JOIN HOPLAUS_WEB_NEVER_WAITS "','" HOPLAUS_WEB_NEVER_WAITS)
 # The only functions of the browser's program that catch an exception (the
 # run that ends the game, and a bad upload refused), by their link names:
 # elsewhere an exception only passes through, and the code that would catch
 # it there is left out (a third of the code again). A new catch in the
 # browser's program goes on this list; the browser test ends the game and
-# refuses an upload through both.
+# refuses an upload through both. A name that no longer exists (a function
+# renamed, moved or given other parameters) would leave its catch out
+# without a word: the link stops then (cmake/WebCatchers.cmake).
 set(HOPLAUS_WEB_CATCHERS
   _ZN3hop10RunProgramERNS_4HostERKNSt3__28functionIFvvEEERKNS3_IFvRNS_11ProgramExitEEEE
   _ZN12_GLOBAL__N_16UploadERKNSt3__212basic_stringIcNS0_11char_traitsIcEENS0_9allocatorIcEEEE)
+find_program(HOPLAUS_EMNM NAMES emnm llvm-nm REQUIRED)
+add_custom_command(TARGET game PRE_LINK
+  COMMAND ${CMAKE_COMMAND} -DNM=${HOPLAUS_EMNM} "-DNAMES=${HOPLAUS_WEB_CATCHERS}" -DDIR=${CMAKE_BINARY_DIR}
+          -P ${CMAKE_SOURCE_DIR}/cmake/WebCatchers.cmake
+  VERBATIM)
 list(JOIN HOPLAUS_WEB_CATCHERS "','" HOPLAUS_WEB_CATCHERS)
 target_link_options(game PRIVATE
   -Oz -flto -fexceptions -sMALLOC=emmalloc "-sEXCEPTION_CATCHING_ALLOWED=['${HOPLAUS_WEB_CATCHERS}']"
@@ -63,9 +75,19 @@ target_link_options(game PRIVATE
   "-sASYNCIFY_IMPORTS=['hop_web_wait','hop_web_mount_saves']"
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=16777216
   -sFORCE_FILESYSTEM -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']" -sTEXTDECODER=2
+  # What page.js gives the game's loader (and the data's loader reads).
+  "-sINCOMING_MODULE_JS_API=['arguments','print','printErr','onRuntimeInitialized','instantiateWasm','preRun','locateFile']"
   "--preload-file=${WEB_DATA_DIR}@/data"
   --exclude-file=${WEB_DATA_DIR}/stamp)
+
+# Binaryen's size passes once more, until they find nothing left to take
+# (about 4 KB of the code).
+find_program(HOPLAUS_WASM_OPT wasm-opt REQUIRED)
+add_custom_command(TARGET game POST_BUILD
+  COMMAND ${HOPLAUS_WASM_OPT} -Oz --converge --mvp-features game.wasm -o game.wasm
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  VERBATIM)
 
 # What runs for every picture is built for speed, the rest for size.
 set_source_files_properties(src/pc/render.cpp src/host/web/web_host.cpp PROPERTIES COMPILE_OPTIONS -O2)

@@ -141,11 +141,6 @@ EMSCRIPTEN_KEEPALIVE const char* hop_web_input_context() {
   return json.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int hop_web_context_serial() { return static_cast<int>(hop::InputContextSerial()); }
-// A key of the strip pressed (down 1) or let go (0): types the key as the
-// keyboard's key does, repeating while held.
-EMSCRIPTEN_KEEPALIVE void hop_web_press(const char* token, int down) {
-  if (token) hop::PressStripKey(token, down != 0);
-}
 
 // The coach's words about the last jump: UTF-8, none to two lines separated
 // by "\n" ("" when the coach is off or has not seen a jump yet).

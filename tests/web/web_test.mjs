@@ -297,6 +297,79 @@ try {
     await page.close();
   }
 
+  // The strip's buttons clicked with the mouse take a player from the main
+  // menu through a practice jump and back.
+  {
+    page = await open('?trace=1');
+    await menu(page);
+    const context = () => hook(page, () => window.hoplaus.context().name);
+    const waitFor = (name) => page.waitForFunction((n) => window.hoplaus.context().name === n,
+      { timeout: 60000, polling: 10 }, name);
+    const click = async (token) => {
+      const button = await page.$(`#strip button[data-token="${token}"]`);
+      if (!button) throw new Error(`no ${token} on the strip of ${await context()}`);
+      await button.click();
+    };
+    await click('2');
+    await click('<Enter>');
+    await waitFor('practice_hills');
+    await click('<Space>');
+    await click('<Enter>');
+    await waitFor('start_prompt');
+    await click('<Space>');
+    await waitFor('in_run');
+    await click('<Up>');  // early: the take-off may be refused, the jump goes on
+    await waitFor('flight');
+    await click('t');
+    await waitFor('after_practice_jump');
+    const jumped = jumpEvent(await hook(page, () => window.hoplaus.trace()));
+    await click('<Esc>');
+    await menu(page);
+    check(jumped !== null, `a practice jump with the strip clicked by the mouse (${jumped && jumped.distance} m)`);
+    await page.close();
+  }
+
+  // A controller (the browser's Gamepad API, faked): the D-pad moves the
+  // highlight along the strip, A presses the key lit; where a name is typed
+  // the strip is a keyboard of letters.
+  {
+    page = await open();
+    await menu(page);
+    await hook(page, () => {
+      const buttons = Array.from({ length: 16 }, () => ({ pressed: false, value: 0 }));
+      window.fakePad = { index: 0, connected: true, axes: [0, 0, 0, 0], buttons };
+      navigator.getGamepads = () => [window.fakePad];
+      window.dispatchEvent(new Event('gamepadconnected'));
+    });
+    // Pressed and let go, each seen at a look of the page's.
+    const pad = async (...buttons) => {
+      for (const b of buttons) {
+        for (const pressed of [true, false]) {
+          await hook(page, (i, p) => { window.fakePad.buttons[i].pressed = p; }, b, pressed);
+          await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        }
+      }
+    };
+    const [A, right] = [0, 15];
+    const lit = () => hook(page, () => (document.querySelector('#strip button.lit') || {}).dataset?.token);
+    const choose = async (token) => {
+      for (let i = 0; i < 40 && (await lit()) !== token; ++i) await pad(right);
+      await pad(A);
+    };
+    await choose('3');  // register players
+    await choose('<Enter>');
+    await page.waitForFunction(() => window.hoplaus.context().textEntry &&
+      document.querySelectorAll('#strip button').length === 32, { timeout: 10000, polling: 20 });
+    await choose('A');
+    await choose('B');
+    await choose('<Enter>');
+    await page.waitForFunction(() => window.hoplaus.screenText().includes('2:'), { timeout: 10000, polling: 20 });
+    await choose('<Enter>');  // an empty name: no more
+    await menu(page);
+    check((await screenText(page)).includes('1. AB'), 'a controller registers a player on the strip\'s keyboard');
+    await page.close();
+  }
+
   // A new player registers through the phone's own keyboard (the name
   // field; a mistake taken back), then a stored jump typed with the touch
   // buttons alone lands where the native one does.
@@ -323,23 +396,12 @@ try {
     await tap(page, 'Enter');
     await menu(page);
     check((await screenText(page)).includes('1. Äijä Öljy'), 'a player registered through the phone\'s keyboard');
-    // The strip shows the keys the game's screen declares: a key the
-    // script types where the screen does not declare it cannot be tapped.
-    let missing = null;
-    await typeScript(page, scriptKeys(fs.readFileSync(keysFile, 'utf8')), (key) => tap(page, key))
-      .catch((error) => {
-        if (!/^no button for /.test(error.message)) throw error;
-        missing = error.message;
-      });
-    if (missing) {
-      console.log(`NOTE hill04-best.keys typed with touch buttons not finished: ${missing} ` +
-        `(context ${JSON.stringify(await hook(page, () => window.hoplaus.context()))})`);
-    } else {
-      const web = jumpEvent(await hook(page, () => window.hoplaus.trace()));
-      check(native && web && web.distance === native.distance && web.total === native.total,
-        `hill04-best.keys typed with touch buttons: browser ${web && web.distance} m ${web && web.total}, ` +
-        `native ${native && native.distance} m ${native && native.total}`);
-    }
+    // Every key of the script is on the strip of the screen that takes it.
+    await typeScript(page, scriptKeys(fs.readFileSync(keysFile, 'utf8')), (key) => tap(page, key));
+    const web = jumpEvent(await hook(page, () => window.hoplaus.trace()));
+    check(native && web && native.distance === 150 && web.distance === native.distance && web.total === native.total,
+      `hill04-best.keys typed with touch buttons: browser ${web && web.distance} m ${web && web.total}, ` +
+      `native ${native && native.distance} m ${native && native.total}`);
     await page.close();
   }
 
@@ -438,6 +500,21 @@ try {
     'a second tab says that the game is open elsewhere');
   await second.close();
   await page.bringToFront();
+
+  // The language switch: the game in English, also after a reload; then
+  // back in Finnish.
+  {
+    await Promise.all([page.waitForNavigation(), page.click('#lang')]);
+    await menu(page);
+    const english = (await screenText(page)).includes('2 - Free practice');
+    await page.reload();
+    await menu(page);
+    check(english && (await screenText(page)).includes('2 - Free practice') &&
+      (await page.$eval('#lang', (b) => b.textContent)) === 'Suomeksi',
+      'the language switch shows the English main menu, also after a reload');
+    await Promise.all([page.waitForNavigation(), page.click('#lang')]);
+    await menu(page);
+  }
 
   // Choice 5 ends the program; the page says so and offers a restart.
   await typeLine(page, '5').catch(() => {});

@@ -116,6 +116,25 @@
     }
     canvas.style.width = dots / ratio + 'px';
     canvas.style.height = Math.round((dots * 3) / 4) / ratio + 'px';
+    placeCursor();
+  }
+
+  // The text cursor: a line over the last two of its cell's 16 dot rows, in
+  // the cell's colour, blinking by the page's style sheet (the game is not
+  // woken for a blink); placed when the game moves it and when the picture's
+  // size changes.
+  const cursor = $('cursor');
+  let cursorAt = null;
+  function placeCursor() {
+    cursor.hidden = !cursorAt;
+    if (!cursorAt) return;
+    const r = canvas.getBoundingClientRect(), s = stage.getBoundingClientRect();
+    const w = r.width / 80, h = r.height / 25;
+    Object.assign(cursor.style, { left: r.left - s.left + (cursorAt.column - 1) * w + 'px',
+      top: r.top - s.top + (cursorAt.row - 0.125) * h + 'px', width: w + 'px', height: h / 8 + 'px',
+      background: cursorAt.colour });
+    // Seen at once where it has moved to.
+    if (cursor.getAnimations) cursor.getAnimations().forEach((a) => { a.currentTime = 0; });
   }
   // Once before the next picture, never in the middle of the game's turn.
   let layoutQueued = false;
@@ -268,25 +287,29 @@
   }
 
   let shownKeys = null;
+  let shownContext = null;
   function showContext(current) {
-    const keys = current && Array.isArray(current.keys) ? current.keys : anyScreen;
+    shownContext = current;
     contextName = current ? String(current.context || '') : '';
+    textEntry = !!(current && current.text_entry);
+    // Where a name is typed, a controller types on a keyboard of the strip.
+    const keys = textEntry && padPolled ? padLetters : current && Array.isArray(current.keys) ? current.keys : anyScreen;
     $('keys-title').textContent = current ? String(current.description || '') : '';
     const jump = /run|flight|jump|landing|takeoff|take_off/i.test(contextName);
     $('turn').hidden = !(jump && coarse.matches && window.innerHeight > window.innerWidth);
-    const wasEntry = textEntry;
-    textEntry = !!(current && current.text_entry);
     nameEntry.hidden = !(textEntry && coarse.matches);
     if (nameEntry.hidden && document.activeElement === nameField) canvas.focus();
-    if (!textEntry || !wasEntry) {
+    if (!textEntry || !shownEntry) {
       nameField.value = '';
       typed = '';
     }
     // The buttons are made again only when the keys are other than shown.
     const signature = JSON.stringify(keys) + jump;
+    shownEntry = textEntry;
     if (signature === shownKeys) return;
     shownKeys = signature;
     releaseAll();
+    highlight = 0;
     strip.textContent = '';
     for (const k of keys) {
       const token = String(k.token);
@@ -301,21 +324,18 @@
     }
     strip.classList.toggle('jump', jump);
     strip.classList.toggle('bare', !keys.some((k) => k.label));
+    showHighlight();
     relayout();
   }
 
-  // Types a key-script token as the keyboard's key would: down, then up.
-  const tokenKeys = { '<Enter>': ['Enter', 'Enter'], '<Esc>': ['Escape', 'Escape'], '<Space>': ['Space', ' '],
-    '<Up>': ['ArrowUp', 'ArrowUp'], '<Down>': ['ArrowDown', 'ArrowDown'], '<Left>': ['ArrowLeft', 'ArrowLeft'],
-    '<Right>': ['ArrowRight', 'ArrowRight'], '<Backspace>': ['Backspace', 'Backspace'], '<Tab>': ['Tab', 'Tab'] };
+  // A key of the strip (a key-script token) pressed or let go: the game
+  // types it as the keyboard's key, and repeats it while it is held. It is
+  // posted as an event, never a call into the game: a call into the game
+  // while it sleeps must not wake it before that call has returned.
   function press(token, down) {
     if (state !== 'running') return;
     startAudio();
-    // Posted as the keyboard's own key events (the game's hop_web_press
-    // does the same from C++; this way the page needs no call into the game
-    // while it sleeps).
-    const [code, key] = tokenKeys[token] || ['', token];
-    post(down ? ['down', code || 'Token' + token, key, '', '0'] : ['up', code || 'Token' + token]);
+    post(['press', token, down ? '1' : '0']);
   }
 
   // Buttons held by pointers (fingers, the mouse): each is pressed once and
@@ -352,6 +372,81 @@
     press(button.dataset.token, false);
   });
   strip.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // --- A controller: the browser's Gamepad API ---------------------------------
+  // Looked at once a picture only while a controller is connected. In the
+  // jump its buttons are keys, as in the window: the D-pad and the left
+  // stick the arrows, A and Start Enter, B and Back Esc, X t and Y r.
+  // Elsewhere the D-pad moves a highlight along the strip, A presses the
+  // key lit and B is Esc; where a name is typed the strip is a keyboard of
+  // letters for it. Buttons of the standard layout: 0 A, 1 B, 2 X, 3 Y,
+  // 8 Back, 9 Start, 12-15 up, down, left, right.
+  const jumpScreens = ['start_prompt', 'in_run', 'flight', 'out_run'];
+  const padButtons = { 12: '<Up>', 13: '<Down>', 14: '<Left>', 15: '<Right>', 0: '<Enter>', 9: '<Enter>',
+    1: '<Esc>', 8: '<Esc>', 2: 't', 3: 'r' };
+  const padLetters = [...'ABCDEFGHIJKLMNOPQRSTUVWXYZÅÄÖ', '<Space>', '<Backspace>', '<Enter>']
+    .map((token) => ({ token, label: '' }));
+  let padPolled = false;
+  let highlight = 0;
+  let shownEntry = false;
+  const padHeld = new Map();  // pad:button -> the token it holds down
+  const padDown = new Set();  // pad:button pressed at the last look
+  function showHighlight() {
+    strip.querySelectorAll('button').forEach((b, i) => b.classList.toggle('lit', padPolled && i === highlight));
+  }
+  function padButton(id, button, down) {
+    if (!down) {
+      const token = padHeld.get(id);
+      padHeld.delete(id);
+      if (token) press(token, false);
+      return;
+    }
+    const buttons = strip.querySelectorAll('button');
+    let token = padButtons[button];
+    if (!jumpScreens.includes(contextName) && buttons.length && button !== 1 && button <= 15) {
+      if (button === 0) {
+        token = buttons[Math.min(highlight, buttons.length - 1)].dataset.token;
+      } else if (button >= 12) {
+        highlight = (highlight + (button === 12 || button === 14 ? buttons.length - 1 : 1)) % buttons.length;
+        showHighlight();
+        return;
+      }
+    }
+    if (!token) return;
+    padHeld.set(id, token);
+    press(token, true);
+  }
+  function lookAtPads() {
+    const pads = [...(navigator.getGamepads ? navigator.getGamepads() : [])].filter((p) => p && p.connected);
+    const now = new Set();
+    for (const pad of pads) {
+      pad.buttons.forEach((b, i) => { if (padButtons[i] && b.pressed) now.add(pad.index + ':' + i); });
+      // The stick pressed past half its travel, let go inside a quarter.
+      const [x = 0, y = 0] = pad.axes;
+      for (const [value, less, more] of [[x, 14, 15], [y, 12, 13]]) {
+        for (const [button, sign] of [[less, -1], [more, 1]]) {
+          const id = pad.index + ':s' + button;
+          if (sign * value > (padDown.has(id) ? 0.25 : 0.5)) now.add(id);
+        }
+      }
+    }
+    for (const id of padDown) if (!now.has(id)) padButton(id, 0, false);
+    for (const id of now) if (!padDown.has(id)) padButton(id, Number(id.split(':')[1].replace('s', '')), true);
+    padDown.clear();
+    now.forEach((id) => padDown.add(id));
+    padPolled = pads.length > 0;
+    if (padPolled) {
+      requestAnimationFrame(lookAtPads);
+    } else {
+      showContext(shownContext);
+    }
+  }
+  window.addEventListener('gamepadconnected', () => {
+    if (padPolled) return;
+    padPolled = true;
+    showContext(shownContext);
+    requestAnimationFrame(lookAtPads);
+  });
   strip.addEventListener('mousedown', (e) => e.preventDefault());
 
   // --- The name field: a phone's own keyboard ---------------------------------
@@ -366,7 +461,7 @@
     while (same < now.length && same < before.length && now[same] === before[same]) ++same;
     for (let i = same; i < before.length; ++i) { press('<Backspace>', true); press('<Backspace>', false); }
     for (const ch of now.slice(same)) {
-      const token = ch === ' ' ? '<Space>' : ch;
+      const token = { ' ': '<Space>', '<': '<lt>', '#': '<hash>' }[ch] || ch;
       press(token, true);
       press(token, false);
     }
@@ -400,8 +495,11 @@
       timer = setTimeout(wake, ms);
     },
     nextEvent() { return events.length ? events.shift() : null; },
-    // A key of the strip, posted by hop_web_press as the keyboard posts its keys.
-    postEvent: post,
+    // The text cursor, drawn over the picture and blinking by itself.
+    cursor(column, row, rgb) {
+      cursorAt = column > 0 ? { column, row, colour: '#' + rgb.toString(16).padStart(6, '0') } : null;
+      placeCursor();
+    },
     // The picture, of which the rectangle x, y, w, h has changed: only that
     // rectangle is copied and drawn (at a menu it is the cursor's one cell).
     present(bytes, width, height, x, y, w, h) {
@@ -552,17 +650,15 @@
   again.addEventListener('click', () => location.reload());
 
   // --- The game's command line: the URL's options and the page's choices -------
-  // `exports` are the names the game's code exports: a choice the game does
-  // not know is not asked for.
-  function commandLine(exports) {
+  function commandLine() {
     const query = new URLSearchParams(location.search);
     const args = [];
     for (const name of ['seed', 'rng-constant', 'keys'])
       if (query.has(name)) args.push('--' + name, query.get(name));
     if (query.has('trace')) args.push('--trace', 'trace.jsonl');
     // Finnish is the game's own default: only English is asked for.
-    if (lang === 'en' && exports.has('hop_web_input_context')) args.push('--lang', 'en');
-    if (coachOn && exports.has('hop_web_coach_text')) args.push('--coach');
+    if (lang === 'en') args.push('--lang', 'en');
+    if (coachOn) args.push('--coach');
     return args;
   }
 
@@ -612,12 +708,12 @@
     },
   };
 
-  // The code is compiled as it comes (its exports decide the command line),
+  // The code is compiled as it comes,
   // then given to the game's loader with the data.
   let files = null;
   function start() {
     files.then(([code, data]) => {
-      Module.arguments = commandLine(new Set(WebAssembly.Module.exports(code).map((e) => e.name)));
+      Module.arguments = commandLine();
       Module.instantiateWasm = (imports, done) => {
         WebAssembly.instantiate(code, imports).then((instance) => done(instance, code), (error) => {
           console.warn('hoplaus: the game could not be started', error);

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -23,14 +24,12 @@
 #include "pc/console/console.h"
 #include "pc/overlay.h"
 #include "pc/render.h"
+#include "pc/vga/colours.h"
 #include "pc/vga/vga.h"
 
 // The page's side (page.js): Module.page.
 EM_JS(void, hop_web_wait, (double ms), {
   return Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(ms, wakeUp); });
-});
-EM_JS(void, hop_web_post_press, (const char* token, int down), {
-  Module.page.postEvent(['press', UTF8ToString(token), down ? '1' : '0']);
 });
 EM_JS(int, hop_web_next_event, (char* buffer, int size), {
   var e = Module.page.nextEvent();
@@ -41,6 +40,8 @@ EM_JS(int, hop_web_next_event, (char* buffer, int size), {
 EM_JS(void, hop_web_present, (const void* rgba, int width, int height, int x, int y, int w, int h), {
   Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, x, y, w, h);
 });
+// The text cursor's cell (1-based; column 0: none) and colour (0xRRGGBB).
+EM_JS(void, hop_web_cursor, (int column, int row, int rgb), { Module.page.cursor(column, row, rgb); });
 EM_JS(void, hop_web_tone, (int hz), { Module.page.tone(hz); });
 EM_JS(void, hop_web_menu_waiting, (int waiting), { Module.page.menuWaiting(!!waiting); });
 EM_JS(void, hop_web_sync, (), { Module.page.sync(); });
@@ -58,8 +59,6 @@ bool WriteGameFile(std::string_view name, const std::string& bytes) {
 }
 
 void SyncGameFolder() { hop_web_sync(); }
-
-void PressStripKey(std::string_view token, bool down) { hop_web_post_press(std::string(token).c_str(), down ? 1 : 0); }
 
 namespace {
 
@@ -150,9 +149,24 @@ class PageHost final : public WebHost {
 
   // --- The picture -----------------------------------------------------------
 
+  // A text screen without blinking characters leaves its cursor to the
+  // page, which draws it over the picture and blinks it by itself: then a
+  // blink redraws nothing (the page idles as the window does).
+  static bool PageBlinks() {
+    if (Vga().open) return false;
+    const auto& cells = Console().cells;
+    return std::none_of(cells.begin(), cells.end(), [](const Cell& c) { return c.attr & 0x80; });
+  }
+
+  void ShowBlink(bool blinkVisible, bool cursorVisible) override {
+    if (!PageBlinks()) ShowScreen(blinkVisible, cursorVisible);
+  }
+
   void ShowScreen(bool blinkVisible, bool cursorVisible) override {
     const double began = emscripten_get_now();
-    const RenderedImage& img = Rendered(blinkVisible, cursorVisible);
+    const bool pageBlinks = PageBlinks();
+    ShowCursor(pageBlinks && Console().lineInput);
+    const RenderedImage& img = Rendered(blinkVisible || pageBlinks, cursorVisible && !pageBlinks);
     // Into RGBA, noting the rectangle that changed since the last picture:
     // only that is drawn again (the cursor's blink is one cell).
     const std::size_t dots = static_cast<std::size_t>(img.width) * img.height;
@@ -183,6 +197,20 @@ class PageHost final : public WebHost {
     pace_.presentMs += emscripten_get_now() - began;
   }
 
+  // The page's cursor: where the screen's cursor is, in its cell's colour;
+  // told to the page only when that changes.
+  void ShowCursor(bool shown) {
+    std::array<int, 3> cursor{};
+    const int column = ScreenCursorColumn(), row = ScreenCursorRow();
+    if (shown && column >= 1 && column <= kTextColumns && row >= 1 && row <= kTextRows) {
+      const Rgb8 fg = ToRgb8(kConsoleColours[Console().At(column, row).attr & 0x0F]);
+      cursor = {column, row, fg.r << 16 | fg.g << 8 | fg.b};
+    }
+    if (cursor == cursor_) return;
+    cursor_ = cursor;
+    hop_web_cursor(cursor[0], cursor[1], cursor[2]);
+  }
+
   // The emulated screen rendered. While the text screen stays as it is, its
   // pictures in each phase of the blink and the cursor are kept: a blink
   // then costs no rendering.
@@ -207,7 +235,8 @@ class PageHost final : public WebHost {
   // --- The keyboard ---------------------------------------------------------
 
   // Events from the page, one per line of fields split by 0x1F: "down",
-  // code, key, modifiers (s c a m), repeat (0/1); "up", code; "blur".
+  // code, key, modifiers (s c a m), repeat (0/1); "up", code; "press", a
+  // strip key's token, 1 pressed or 0 let go; "blur"; "upload", file.
   void PumpEvents() override {
     char buffer[256];
     while (hop_web_next_event(buffer, sizeof buffer)) {
@@ -289,6 +318,7 @@ class PageHost final : public WebHost {
   decltype(TextConsole::cells) renderedCells_{};
   std::pair<int, int> renderedCursor_;
   std::vector<std::uint8_t> rgba_;  // the picture on the canvas
+  std::array<int, 3> cursor_{};     // the page's cursor: column, row, colour
   int width_ = 0, height_ = 0;
 };
 

@@ -75,9 +75,4 @@ std::unique_ptr<WebHost> MakeWebHost(KeyScript script, WebGame game);
 bool WriteGameFile(std::string_view name, const std::string& bytes);
 // Has the page store the game folder in the browser's database.
 void SyncGameFolder();
-// A key of the strip (a key-script token) pressed or let go on the page:
-// typed at the game's next look at the keyboard, exactly as the keyboard's key.
-void PressStripKey(std::string_view token, bool down);
-
-
 }  // namespace hop
