@@ -27,11 +27,18 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 
+// A server that does not answer (a host gone, packets dropped) is given up
+// after a few seconds, not the system's minutes: its request is a 503.
+std::string WithConnectTimeout(const std::string& url) {
+  if (url.find("connect_timeout=") != std::string::npos) return url;
+  return url + (url.find('?') == std::string::npos ? "?" : "&") + "connect_timeout=5";
+}
+
 class PostgresDatabase final : public Database {
  public:
   explicit PostgresDatabase(const std::string& url) {
     try {
-      connection_ = std::make_unique<pqxx::connection>(url);
+      connection_ = std::make_unique<pqxx::connection>(WithConnectTimeout(url));
       describe_ = "postgresql " + std::string(connection_->hostname() ? connection_->hostname() : "") + "/" +
                   connection_->dbname();
     } catch (const pqxx::broken_connection& e) {

@@ -63,6 +63,28 @@ void Limit(int resource, rlim_t value) {
   setrlimit(resource, &l);
 }
 
+// A pipe whose ends are closed when it goes; both ends close on exec.
+struct Pipe {
+  int read = -1, write = -1;
+  bool Open() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return false;
+    read = ends[0];
+    write = ends[1];
+    return true;
+  }
+  void CloseRead() { Close(read); }
+  void CloseWrite() { Close(write); }
+  ~Pipe() {
+    CloseRead();
+    CloseWrite();
+  }
+  static void Close(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+};
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -91,7 +113,6 @@ Verification VerifyInSandbox(const fs::path& verifier, const fs::path& data, con
     return v;
   }
   const fs::path replayFile = scratch.Path() / "sent.replay";
-  const fs::path traceFile = scratch.Path() / "trace.jsonl";
   const fs::path tmp = scratch.Path() / "tmp";
   fs::create_directory(tmp);
   if (!WriteAll(replayFile, replay)) {
@@ -103,7 +124,7 @@ Verification VerifyInSandbox(const fs::path& verifier, const fs::path& data, con
   // calls that are safe in a copy of a threaded process.
   const std::string program = verifier.string();
   std::vector<std::string> args = {"hoplaus", "--verify", replayFile.string(), "--dir", data.string(),
-                                   "--trace", traceFile.string()};
+                                   "--trace", "-"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -113,16 +134,15 @@ Verification VerifyInSandbox(const fs::path& verifier, const fs::path& data, con
   char* envp[] = {tmpdir.data(), nullptr};
   const std::string workdir = scratch.Path().string();
 
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) {
+  // The trace comes on the child's standard output, its report on its error.
+  Pipe trace, report;
+  if (!trace.Open() || !report.Open()) {
     v.report = std::string("cannot make a pipe: ") + std::strerror(errno);
     return v;
   }
   const int devnull = open("/dev/null", O_RDONLY | O_CLOEXEC);
   const pid_t pid = fork();
   if (pid < 0) {
-    close(out[0]);
-    close(out[1]);
     if (devnull >= 0) close(devnull);
     v.report = std::string("cannot start the verifier: ") + std::strerror(errno);
     return v;
@@ -132,8 +152,8 @@ Verification VerifyInSandbox(const fs::path& verifier, const fs::path& data, con
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
     dup2(devnull, 0);
-    dup2(out[1], 1);
-    dup2(out[1], 2);
+    dup2(trace.write, 1);
+    dup2(report.write, 2);
     // No descriptor of the board's (its sockets, its database) goes along.
     syscall(SYS_close_range, 3u, ~0u, 0u);
     if (chdir(workdir.c_str()) != 0) _exit(126);
@@ -149,42 +169,52 @@ Verification VerifyInSandbox(const fs::path& verifier, const fs::path& data, con
     _exit(127);
   }
   setpgid(pid, pid);
-  close(out[1]);
+  trace.CloseWrite();
+  report.CloseWrite();
   if (devnull >= 0) close(devnull);
 
-  // Its output, read to a bound, until it closes or the deadline passes.
+  // Both outputs, read to one bound together, until both close or the
+  // deadline passes.
   const auto deadline = std::chrono::steady_clock::now() + limits.deadline;
-  std::string output;
+  std::string traced, reported;
   bool timedOut = false, tooMuch = false;
   char buffer[65536];
-  for (;;) {
+  while (!timedOut && !tooMuch && (trace.read >= 0 || report.read >= 0)) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0) {
       timedOut = true;
       break;
     }
-    pollfd p{out[0], POLLIN, 0};
-    const int ready = poll(&p, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) continue;
-    const ssize_t n = read(out[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    if (output.size() + static_cast<std::size_t>(n) > limits.outputBytes) {
-      tooMuch = true;
-      break;
+    pollfd p[2] = {{trace.read, POLLIN, 0}, {report.read, POLLIN, 0}};
+    const int ready = poll(p, 2, static_cast<int>(left));
+    if (ready <= 0) continue;  // EINTR, or the deadline: looked at above
+    for (int i = 0; i < 2; ++i) {
+      if (p[i].fd < 0 || p[i].revents == 0) continue;
+      Pipe& from = i == 0 ? trace : report;
+      std::string& into = i == 0 ? traced : reported;
+      const ssize_t n = read(from.read, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        from.CloseRead();
+        continue;
+      }
+      if (traced.size() + reported.size() + static_cast<std::size_t>(n) > limits.outputBytes) {
+        tooMuch = true;
+        break;
+      }
+      into.append(buffer, static_cast<std::size_t>(n));
     }
-    output.append(buffer, static_cast<std::size_t>(n));
   }
-  close(out[0]);
+  trace.CloseRead();
+  report.CloseRead();
   if (timedOut || tooMuch) kill(-pid, SIGKILL);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   kill(-pid, SIGKILL);  // anything it left behind in its group
 
-  v.report = output;
+  v.report = reported;
   if (timedOut) {
     v.result = Verification::Result::TimedOut;
     v.report = "the replay ran past the verifier's deadline of " +
@@ -210,13 +240,7 @@ Verification VerifyInSandbox(const fs::path& verifier, const fs::path& data, con
     v.report = "cannot start the verifier " + program;
     return v;
   }
-  const FileRead trace = ReadRegularFile(traceFile, limits.outputBytes, false);
-  if (trace.result == FileRead::Result::TooLarge) {
-    v.result = Verification::Result::TooMuchOutput;
-    v.report = "the verifier wrote more than the board reads";
-    return v;
-  }
-  v.events = Lines(trace.bytes);
+  v.events = Lines(traced);
   v.result = v.status == 0 ? Verification::Result::Verified : Verification::Result::Differs;
   return v;
 }

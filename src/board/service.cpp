@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/replay.h"
 #include "board/entries.h"
-#include "core/cp437.h"
 #include "core/files.h"
 #include "core/sha256.h"
-#include "game/game_data.h"
 
 namespace hop::board {
 
@@ -22,71 +19,6 @@ namespace {
 
 // Upper bounds of the verification time histogram, in seconds.
 const std::vector<double> kVerifyBuckets = {0.025, 0.05, 0.1, 0.25, 0.5, 1, 2.5, 5, 10};
-
-Answer Json(int status, const json& body) {
-  Answer a;
-  a.status = status;
-  a.body = body.dump();
-  return a;
-}
-
-std::string Date(std::int64_t unixSeconds) {
-  const std::time_t t = static_cast<std::time_t>(unixSeconds);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-  return text;
-}
-
-json Points(const std::optional<int>& p) { return p ? json(*p) : json(nullptr); }
-
-// The readings' rows written straight into the answer's text, without a
-// tree of objects per row: the most asked answers stay cheap. Strings are
-// escaped by the JSON library.
-class Fields {
- public:
-  explicit Fields(std::string& out) : out_(out) { out_ += '{'; }
-  ~Fields() { out_ += '}'; }
-  Fields& Number(const char* key, std::int64_t value) {
-    Key(key);
-    out_ += std::to_string(value);
-    return *this;
-  }
-  Fields& Maybe(const char* key, const std::optional<int>& value) {
-    Key(key);
-    out_ += value ? std::to_string(*value) : "null";
-    return *this;
-  }
-  Fields& Text(const char* key, const std::string& value) {
-    Key(key);
-    out_ += json(value).dump();
-    return *this;
-  }
-
- private:
-  void Key(const char* key) {
-    if (!first_) out_ += ',';
-    first_ = false;
-    out_ += '"';
-    out_ += key;
-    out_ += "\":";
-  }
-  std::string& out_;
-  bool first_ = true;
-};
-
-// A list of rows, each an object written by `write(Fields&, row)`.
-template <typename Row, typename Write>
-void AppendList(std::string& out, const std::vector<Row>& rows, Write write) {
-  out += '[';
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i > 0) out += ',';
-    Fields fields(out);
-    write(fields, rows[i]);
-  }
-  out += ']';
-}
 
 // The "# version X.Y" line of a replay's header, when it has one.
 std::optional<std::string> VersionLine(const std::string& text) {
@@ -110,8 +42,6 @@ std::string Reason(const std::string& report) {
 }
 
 }  // namespace
-
-Answer JsonError(int status, const std::string& message) { return Json(status, {{"error", message}}); }
 
 Board::Board(BoardSetup setup) : setup_(std::move(setup)), verifyBuckets_(kVerifyBuckets.size(), 0) {
   for (const std::string& name : DataFileNames()) {
@@ -139,7 +69,10 @@ void Board::Stop() {
 void Board::Submit(std::string body, std::function<void(Answer)> done) {
   if (body.size() > kMaxReplayBytes) return done(JsonError(413, "a replay is at most 1 MB"));
   const ReplayParse parsed = ParseReplay(body);
-  if (parsed.error) return done(JsonError(400, "not a replay: " + *parsed.error));
+  if (parsed.error) {
+    const std::string& why = *parsed.error;
+    return done(JsonError(400, why.starts_with("not a replay") ? why : "not a replay: " + why));
+  }
   const ReplayHeader& header = parsed.replay.header;
   const std::string id = Sha256Hex(body);
   try {
@@ -304,88 +237,6 @@ Answer Board::Verify(const Job& job) {
                              (first ? " by " + first->name + " (replay " + first->replay + ")" : std::string())}};
   if (first) body["holder"] = {{"replay", first->replay}, {"name", first->name}};
   return Json(409, body);
-}
-
-Answer Board::Hills() {
-  json hills = json::array();
-  for (int h = 0; h < kHills; ++h) {
-    const auto best = store_->HillRecords(h, 1, 0);
-    json record = nullptr;
-    if (!best.empty())
-      record = {{"id", best[0].id},         {"name", best[0].name},
-                {"distance", best[0].distance}, {"points", Points(best[0].points)},
-                {"date", Date(best[0].received)}, {"replay", best[0].replay}};
-    hills.push_back({{"hill", h},
-                     {"name", Cp437ToUtf8(kHillNames[static_cast<std::size_t>(h)])},
-                     {"k_point", kHillKPoints[static_cast<std::size_t>(h)]},
-                     {"record", record}});
-  }
-  return Json(200, {{"hills", hills}});
-}
-
-Answer Board::HillRecords(int hill, int limit, int offset) {
-  const auto rows = store_->HillRecords(hill, limit, offset);
-  Answer a;
-  a.body.reserve(256 + 200 * rows.size());
-  a.body = "{\"hill\":" + std::to_string(hill) +
-           ",\"name\":" + json(Cp437ToUtf8(kHillNames[static_cast<std::size_t>(hill)])).dump() +
-           ",\"k_point\":" + std::to_string(kHillKPoints[static_cast<std::size_t>(hill)]) + ",\"records\":";
-  AppendList(a.body, rows, [](Fields& f, const RecordRow& r) {
-    f.Number("place", r.place)
-        .Number("id", r.id)
-        .Text("name", r.name)
-        .Number("distance", r.distance)
-        .Maybe("points", r.points)
-        .Number("competition", r.competition)
-        .Number("round", r.round)
-        .Text("date", Date(r.received))
-        .Text("replay", r.replay);
-  });
-  a.body += "}";
-  return a;
-}
-
-Answer Board::Seasons(int limit, int offset) {
-  Answer a;
-  a.body = "{\"seasons\":";
-  AppendList(a.body, store_->Seasons(limit, offset), [](Fields& f, const SeasonRow& s) {
-    f.Number("place", s.place)
-        .Number("id", s.id)
-        .Text("name", s.name)
-        .Number("points", s.points)
-        .Number("cup_place", s.cupPlace)
-        .Text("date", Date(s.received))
-        .Text("replay", s.replay);
-  });
-  a.body += "}";
-  return a;
-}
-
-Answer Board::ReplayInfo(const std::string& id) {
-  const auto kept = store_->FindReplay(id);
-  if (!kept || kept->hidden) return JsonError(404, "no such replay");
-  json answer = json::parse(kept->answer, nullptr, false);
-  return Json(200, {{"replay", kept->id},
-                    {"date", Date(kept->received)},
-                    {"version", kept->version ? json(*kept->version) : json(nullptr)},
-                    {"entries", answer.is_object() ? answer.value("entries", json::array()) : json::array()},
-                    {"file", "/replays/" + kept->id + ".replay"}});
-}
-
-Answer Board::ReplayFile(const std::string& id) {
-  const auto kept = store_->FindReplay(id);
-  const auto file = kept && !kept->hidden ? store_->ReplayFile(id) : std::nullopt;
-  if (!file) return JsonError(404, "no such replay");
-  Answer a;
-  a.body = *file;
-  a.contentType = "text/plain; charset=utf-8";
-  a.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + id.substr(0, 16) + ".replay\"");
-  return a;
-}
-
-Answer Board::Health() {
-  store_->Ping();
-  return Json(200, {{"status", "ok"}});
 }
 
 void Board::Counted(int status) {

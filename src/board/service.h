@@ -1,7 +1,6 @@
 #pragma once
-// The board's answers, apart from HTTP: a submission taken, verified and
-// kept, and the readings of what is kept. Each answer is a status and a
-// JSON body (field names in doc/board-api.md).
+// The board apart from HTTP: a submission taken, verified and kept
+// (service.cpp), and the readings of what is kept (readings.cpp).
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/answers.h"
 #include "board/sandbox.h"
 #include "board/store.h"
 
@@ -23,13 +23,6 @@ namespace hop::board {
 
 constexpr std::size_t kMaxReplayBytes = 1 << 20;  // the bound of a key script
 
-struct Answer {
-  int status = 200;
-  std::string body;
-  std::string contentType = "application/json";
-  std::vector<std::pair<std::string, std::string>> headers;
-};
-Answer JsonError(int status, const std::string& message);
 
 struct BoardSetup {
   std::string database;
@@ -77,6 +70,13 @@ class Board {
     std::uint64_t seed = 0;
     std::optional<std::string> topten;
   };
+  // A reading's answer, kept until the next change to the board (by any
+  // process on the database): the most asked ones cost a question of
+  // one row, not their rows and their writing.
+  Answer HillsNow();
+  Answer HillRecordsNow(int hill, int limit, int offset);
+  Answer SeasonsNow(int limit, int offset);
+  Answer Cached(const std::string& key, const std::function<Answer()>& make);
   void Work();
   Answer Verify(const Job& job);
   void Finish(const std::string& id, const Answer& answer);
@@ -93,6 +93,10 @@ class Board {
   std::map<std::string, std::vector<std::function<void(Answer)>>> waiting_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
+
+  std::mutex cacheMutex_;
+  std::int64_t cacheChanges_ = -1;  // the board's count of changes the cached answers were made at
+  std::map<std::string, Answer> cache_;
 
   // Metrics.
   std::mutex metricsMutex_;

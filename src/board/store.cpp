@@ -33,9 +33,18 @@ const std::vector<std::vector<std::string>>& Migrations() {
           "CREATE INDEX seasons_ranked ON seasons (hidden, points DESC, id)",
           "CREATE INDEX seasons_of_replay ON seasons (replay)",
       },
+      {
+          // 2: a count of the changes to the entries, raised in the same
+          // transaction, so that every board process can tell whether an
+          // answer it keeps is still true.
+          "CREATE TABLE board_changes (id INTEGER PRIMARY KEY, changes BIGINT NOT NULL)",
+          "INSERT INTO board_changes (id, changes) VALUES (1, 0)",
+      },
   };
   return migrations;
 }
+
+const char* const kCountChange = "UPDATE board_changes SET changes = changes + 1 WHERE id = 1";
 
 std::int64_t Number(const std::optional<std::string>& text) { return text ? std::stoll(*text) : 0; }
 std::optional<int> MaybeNumber(const std::optional<std::string>& text) {
@@ -171,6 +180,7 @@ CommitOutcome Store::Commit(const NewReplay& replay,
   out.kind = CommitOutcome::Kind::Stored;
   out.answer = answer(out);
   db->Exec("UPDATE replays SET answer = $2 WHERE id = $1", {replay.id, out.answer});
+  db->Exec(kCountChange);
   t.Commit();
   return out;
 }
@@ -229,8 +239,13 @@ bool Store::SetHidden(const std::string& replayId, bool hidden) {
   if (db->Exec("UPDATE replays SET hidden = $2 WHERE id = $1 RETURNING id", {replayId, flag}).empty()) return false;
   db->Exec("UPDATE jumps SET hidden = $2 WHERE replay = $1", {replayId, flag});
   db->Exec("UPDATE seasons SET hidden = $2 WHERE replay = $1", {replayId, flag});
+  db->Exec(kCountChange);
   t.Commit();
   return true;
+}
+
+std::int64_t Store::Changes() {
+  return Number(pool_.Get()->Exec("SELECT changes FROM board_changes WHERE id = 1").at(0).at(0));
 }
 
 void Store::Ping() { pool_.Get()->Exec("SELECT 1"); }

@@ -104,6 +104,9 @@ class Store {
   std::vector<SeasonRow> Seasons(int limit, int offset);
   // Hides (or shows again) a replay's entries; false when no such replay.
   bool SetHidden(const std::string& replayId, bool hidden);
+  // How many times the entries have changed: a kept answer made at this
+  // count is still true.
+  std::int64_t Changes();
   // A cheap question, to tell whether the database answers.
   void Ping();
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -79,7 +80,7 @@ std::optional<std::string> PostgresUrl() {
 
 void EmptyPostgres(const std::string& url) {
   auto db = OpenDatabase(url);
-  db->Exec("DROP TABLE IF EXISTS jumps, seasons, replays, board_migrations");
+  db->Exec("DROP TABLE IF EXISTS jumps, seasons, replays, board_changes, board_migrations");
 }
 
 fs::path GameProgram() { return HOPLAUS_BINARY; }
@@ -104,49 +105,51 @@ BoardProcess::BoardProcess(const std::string& database, std::vector<std::string>
     _exit(127);
   }
   close(err[1]);
-  log_ = err[0];
-  // Its first line says where it listens.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    pollfd p{log_, POLLIN, 0};
-    if (poll(&p, 1, 200) > 0) {
-      char buffer[4096];
-      const ssize_t n = read(log_, buffer, sizeof buffer);
+  reader_ = std::thread([this, log = err[0]] {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = read(log, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
+      std::lock_guard lock(mutex_);
       logText_.append(buffer, static_cast<std::size_t>(n));
-      const auto at = logText_.find("listening on 127.0.0.1:");
-      if (at != std::string::npos && logText_.find('\n', at) != std::string::npos) {
-        port_ = std::atoi(logText_.c_str() + at + 23);
-        break;
-      }
+      logged_.notify_all();
     }
+    close(log);
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+    logged_.notify_all();
+  });
+  // Its first line says where it listens.
+  std::unique_lock lock(mutex_);
+  logged_.wait_for(lock, std::chrono::seconds(20), [&] {
+    const auto at = logText_.find("listening on 127.0.0.1:");
+    if (at == std::string::npos || logText_.find('\n', at) == std::string::npos) return ended_;
+    port_ = std::atoi(logText_.c_str() + at + 23);
+    return true;
+  });
+  if (port_ == 0) {
+    const std::string log = logText_;
+    lock.unlock();
+    Kill(SIGKILL);
+    throw std::runtime_error("the board did not start: " + log);
   }
-  fcntl(log_, F_SETFL, O_NONBLOCK);
-  if (port_ == 0) throw std::runtime_error("the board did not start: " + logText_);
 }
 
 BoardProcess::~BoardProcess() { Kill(SIGTERM); }
 
 void BoardProcess::Kill(int signal) {
-  if (pid_ <= 0) return;
-  kill(pid_, signal);
-  Log();
-  int status = 0;
-  waitpid(pid_, &status, 0);
-  pid_ = -1;
-  Log();
-  close(log_);
-  log_ = -1;
+  if (pid_ > 0) {
+    kill(pid_, signal);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+  if (reader_.joinable()) reader_.join();  // the log's end: the board is gone
 }
 
 std::string BoardProcess::Log() {
-  if (log_ < 0) return logText_;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = read(log_, buffer, sizeof buffer);
-    if (n <= 0) break;
-    logText_.append(buffer, static_cast<std::size_t>(n));
-  }
+  std::lock_guard lock(mutex_);
   return logText_;
 }
 

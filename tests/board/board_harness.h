@@ -5,8 +5,10 @@
 // HOPLAUS_BOARD_TEST_DATABASE names a PostgreSQL URL (the run under
 // pg_virtualenv), that database emptied first.
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -44,8 +46,13 @@ class BoardProcess {
  private:
   int pid_ = -1;
   int port_ = 0;
-  int log_ = -1;
+  // Its log, read as it comes (a board whose log is not read stops when
+  // the pipe is full).
+  std::thread reader_;
+  std::mutex mutex_;
+  std::condition_variable logged_;
   std::string logText_;
+  bool ended_ = false;
 };
 
 // The game's program, its data, and a replay of a session it played.

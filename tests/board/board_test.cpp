@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <regex>
@@ -169,7 +170,7 @@ TEST_F(Board, HostileSubmissionsAreAnsweredAndNothingIsKept) {
     const char* says;
   };
   const std::vector<Case> cases = {
-      {"not a replay", "GET / HTTP/1.0\n", {}, 400, "not a replay"},
+      {"not a replay", "GET / HTTP/1.0\n", {}, 400, "{\"error\":\"not a replay (no "},
       {"truncated", s.substr(0, s.size() / 2), {}, 422, ""},
       {"1 MB and a byte", std::string((1 << 20) + 1, '#'), {}, 413, "1 MB"},
       {"compressed", s, {"Content-Encoding: gzip"}, 415, "compressed"},
@@ -338,24 +339,57 @@ TEST_F(Board, TwoBoardsOnOnePostgresServeTheSameBoard) {
   EXPECT_EQ(Count(two.Port(), "/api/hills/1/records", "records"), 2u);
 }
 
-// PostgreSQL stopped under load: 503s, no crash, and the board answers
-// again once the database is back.
-TEST_F(Board, TheDatabaseStoppedIsA503AndTheBoardRecovers) {
+// PostgreSQL stopped while readings and submissions stream in: each is
+// answered (503 while it is down, never left hanging), the board lives on,
+// and answers again once the database is back.
+TEST_F(Board, TheDatabaseStoppedUnderLoadIsA503AndTheBoardRecovers) {
   const char* version = std::getenv("PGVERSION");
   if (!PostgresUrl() || !version) GTEST_SKIP() << "runs against pg_virtualenv's PostgreSQL only";
   const std::string cluster = std::string("pg_ctlcluster ") + version + " regress ";
   BoardProcess board(database_);
   const int port = board.Port();
   ASSERT_EQ(Http(port, "POST", "/api/replays", FirstTwo()).status, 201);
+  std::vector<std::string> replays;
+  for (int seed = 11; seed <= 14; ++seed) replays.push_back(Record(FirstCompetitionsKeys(1), seed, temp_.Path()));
+
+  std::atomic<bool> stop = false;
+  std::mutex mutex;
+  std::multiset<int> statuses;
+  std::vector<std::thread> streams;
+  for (std::size_t i = 0; i < replays.size(); ++i)
+    streams.emplace_back([&, i] {
+      while (!stop) {
+        const int read = Http(port, "GET", "/api/hills/0/records").status;
+        const int health = Http(port, "GET", "/healthz").status;
+        const int sent = Http(port, "POST", "/api/replays", replays[i]).status;
+        std::lock_guard lock(mutex);
+        statuses.insert({read, health, sent});
+      }
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_EQ(std::system((cluster + "stop -m fast >/dev/null").c_str()), 0);
-  EXPECT_EQ(Http(port, "GET", "/api/hills/0/records").status, 503);
-  EXPECT_EQ(Http(port, "GET", "/healthz").status, 503);
-  const std::string other = Record(FirstCompetitionsKeys(1), 11, temp_.Path());
-  EXPECT_EQ(Http(port, "POST", "/api/replays", other).status, 503);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const std::size_t whileDown = [&] {
+    std::lock_guard lock(mutex);
+    return statuses.count(503);
+  }();
   ASSERT_EQ(std::system((cluster + "start >/dev/null").c_str()), 0);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  stop = true;
+  for (auto& t : streams) t.join();
+
+  EXPECT_GT(whileDown, 0u);
+  // 0 would be no answer at all (a hang of 30 s, or a crash), 500 a failure.
+  for (const int status : statuses) EXPECT_TRUE(status == 200 || status == 201 || status == 503) << status;
   EXPECT_EQ(Http(port, "GET", "/healthz").status, 200) << board.Log();
-  EXPECT_EQ(Count(port, "/api/hills/0/records", "records"), 2u);
-  EXPECT_EQ(Http(port, "POST", "/api/replays", other).status, 201);
+  // Each replay kept whole once: its entries are all on the board.
+  std::size_t entries = 2;
+  for (const std::string& replay : replays) {
+    const Reply r = Http(port, "POST", "/api/replays", replay);
+    EXPECT_TRUE(r.status == 200 || r.status == 201) << r.status;
+    entries += Body(r)["entries"].size();
+  }
+  EXPECT_EQ(Count(port, "/api/hills/0/records", "records"), entries);
 }
 
 TEST_F(Board, HideTakesAReplaysEntriesOffTheBoard) {
