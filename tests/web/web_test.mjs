@@ -223,9 +223,21 @@ try {
   const loadMs = (await pace(page)).firstMenuMs;
   await shot(page, 'menu.png');
 
-  // Idle: the menu waiting, settled, beside an empty page.
-  await new Promise((resolve) => setTimeout(resolve, 2000));
+  // Idle: the menu waiting, settled, beside an empty page. Only the cursor
+  // blinks meanwhile, drawn by the page over the picture: the canvas is not
+  // drawn again.
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const presents = (await pace(page)).presents;
+  await new Promise((resolve) => setTimeout(resolve, 1500));
   const idleGame = await cpuShare(page, 5);
+  const cursor = await hook(page, () => {
+    const c = document.getElementById('cursor').getBoundingClientRect();
+    const s = document.getElementById('screen').getBoundingClientRect();
+    return !document.getElementById('cursor').hidden && c.width > 0 && c.left >= s.left && c.right <= s.right &&
+      c.top >= s.top && c.bottom <= s.bottom;
+  });
+  check(cursor && (await pace(page)).presents === presents,
+    'at the menu the cursor blinks over the picture, which is not drawn again');
   const empty = await browser.newPage();
   await empty.goto(`${origin}/empty.html`);
   await new Promise((resolve) => setTimeout(resolve, 2000));
