@@ -282,6 +282,67 @@ TEST_F(Board, ASlowSenderIsCutOff) {
   EXPECT_EQ(Http(board.Port(), "GET", "/healthz").status, 200);
 }
 
+// The browser build at /play/: each file with its type, the packed form a
+// browser takes, and nothing outside the folder, however the way out is
+// spelled.
+TEST_F(Board, TheBrowserBuildIsServedAtPlayAndNothingOutsideIt) {
+  const fs::path site = temp_ / "site";
+  fs::create_directories(site / "sub");
+  temp_.Write("secret.txt", "the operator's secret");
+  temp_.Write("site/index.html", "<!doctype html><title>game</title>");
+  temp_.Write("site/game.js", "plain js");
+  temp_.Write("site/game.js.gz", "gzipped js");
+  temp_.Write("site/game.js.br", "brotli js");
+  temp_.Write("site/game.wasm", "wasm");
+  temp_.Write("site/sub/notes.txt", "notes");
+  temp_.Write("site/.server", "hidden");
+  fs::create_symlink("../secret.txt", site / "away.txt");
+  fs::create_symlink("game.wasm", site / "near.wasm");
+  BoardProcess board(database_, {"--web", site.string()});
+  const int port = board.Port();
+
+  Reply moved = Http(port, "GET", "/play");
+  EXPECT_EQ(moved.status, 301);
+  EXPECT_EQ(moved.headers["location"], "/play/");
+  Reply index = Http(port, "GET", "/play/");
+  EXPECT_EQ(index.status, 200);
+  EXPECT_EQ(index.headers["content-type"], "text/html; charset=utf-8");
+  EXPECT_NE(index.body.find("<title>game</title>"), std::string::npos);
+  EXPECT_NE(index.headers["content-security-policy"].find("'wasm-unsafe-eval'"), std::string::npos);
+
+  struct Case {
+    const char* accept;
+    const char* body;
+    const char* encoding;
+  };
+  for (const Case& c : {Case{nullptr, "plain js", ""}, Case{"gzip, deflate", "gzipped js", "gzip"},
+                        Case{"gzip, br", "brotli js", "br"}, Case{"br;q=0, gzip", "gzipped js", "gzip"},
+                        Case{"identity", "plain js", ""}}) {
+    Reply r = Http(port, "GET", "/play/game.js",
+                         "", c.accept ? std::vector<std::string>{std::string("Accept-Encoding: ") + c.accept}
+                                      : std::vector<std::string>{});
+    EXPECT_EQ(r.body, c.body) << (c.accept ? c.accept : "none");
+    EXPECT_EQ(r.headers["content-encoding"], c.encoding) << (c.accept ? c.accept : "none");
+    EXPECT_EQ(r.headers["content-type"], "text/javascript; charset=utf-8");
+  }
+  Reply wasm = Http(port, "GET", "/play/near.wasm");
+  EXPECT_EQ(wasm.headers["content-type"], "application/wasm");
+  EXPECT_EQ(wasm.body, "wasm");
+  EXPECT_EQ(Http(port, "GET", "/play/sub/notes.txt").body, "notes");
+
+  for (const char* out : {"/play/../secret.txt", "/play/%2e%2e/secret.txt", "/play/%2E%2E/secret.txt",
+                          "/play/sub/../../secret.txt", "/play/sub/%2e%2e/%2e%2e/secret.txt",
+                          "/play/..%2fsecret.txt", "/play/away.txt", "/play/.server", "/play/sub",
+                          "/play//etc/passwd", "/play/nothing.js"}) {
+    Reply r = Http(port, "GET", out);
+    EXPECT_EQ(r.status, 404) << out;
+    EXPECT_EQ(r.body.find("secret"), std::string::npos) << out;
+  }
+  // Without --web there is no game.
+  BoardProcess plain(database_);
+  EXPECT_EQ(Http(plain.Port(), "GET", "/play/").status, 404);
+}
+
 // The board killed at random moments while replays stream in: every entry
 // whose 201 was received is there after a restart, and nothing is half kept.
 TEST_F(Board, SigkillLosesNoAnsweredEntryAndLeavesNothingHalfWritten) {
