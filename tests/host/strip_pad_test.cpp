@@ -41,6 +41,11 @@ TEST(StripPad, TheStripSaysTheScreenAndDrawsTheHighlightWhereTheControllerIs) {
   ASSERT_TRUE(strip.Button(Down(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), false, ignore));
   EXPECT_EQ(strip.Changed()->at(1), "k Yes  e No [Enter Answer]");
 
+  // The words follow the game's language, on the same screen.
+  SetLanguage(Language::Finnish);
+  EXPECT_EQ(strip.Changed()->at(1), "k Kyll\x84  e Ei [Enter Vastaa]");
+  SetLanguage(Language::English);
+
   // A new screen starts on its first key; a name's is the on-screen keyboard now.
   EnterContext(Ctx::Settings);
   EXPECT_EQ(strip.Changed()->at(1).substr(0, 10), "[1 Trail] ");

@@ -43,8 +43,13 @@ bool JumpScreen(const InputContext& c) {
 
 }  // namespace
 
-// A new context starts with the highlight on its first key.
+// A new context starts with the highlight on its first key; the words
+// follow the game's language.
 void StripPad::Follow() {
+  if (CurrentLanguage() != language_) {
+    language_ = CurrentLanguage();
+    redraw_ = true;
+  }
   if (InputContextSerial() == serial_) return;
   serial_ = InputContextSerial();
   highlight_ = 0;

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "pc/input_context.h"
+
 namespace hop {
 
 class StripPad {
@@ -39,6 +41,7 @@ class StripPad {
   std::vector<std::string> Lines() const;
 
   std::uint32_t serial_ = 0;
+  Language language_ = Language::Finnish;
   bool redraw_ = false;
   std::size_t highlight_ = 0;  // the controller's place on the strip
   bool padUsed_ = false;       // a controller has been used in a menu
