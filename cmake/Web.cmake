@@ -19,6 +19,7 @@ get_target_property(APP_SOURCES hoplaus_app SOURCES)
 list(FILTER APP_SOURCES EXCLUDE REGEX "/(png_file|scratch_cleanup)\\.cpp$")
 set_property(TARGET hoplaus_app PROPERTY SOURCES ${APP_SOURCES})
 hoplaus_program(game web_main.cpp)
+set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/host/web/library.js)
 
 # The data files a first visit copies into the player's game folder, and the
 # digests of the versions earlier releases shipped (the refresh rule).
@@ -74,7 +75,7 @@ target_link_options(game PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['${HOPLAUS_WEB_NEVER_WAITS}']"
   "-sASYNCIFY_IMPORTS=['hop_web_wait','hop_web_mount_saves']"
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=16777216
-  -sFORCE_FILESYSTEM -lidbfs.js
+  -sFORCE_FILESYSTEM -lidbfs.js "--js-library=${CMAKE_SOURCE_DIR}/src/host/web/library.js"
   "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']" -sTEXTDECODER=2
   # What page.js gives the game's loader (and the data's loader reads).
   "-sINCOMING_MODULE_JS_API=['arguments','print','printErr','onRuntimeInitialized','instantiateWasm','preRun','locateFile']"

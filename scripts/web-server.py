@@ -52,10 +52,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that goes away in the middle of a file (a page closed,
+        # a measurement ended) is nothing to report.
+        if isinstance(sys.exc_info()[1], ConnectionError):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     site, port = sys.argv[1], int(sys.argv[2])
     handler = lambda *a, **k: Handler(*a, directory=site, **k)
-    with http.server.ThreadingHTTPServer(('127.0.0.1', port), handler) as server:
+    with Server(('127.0.0.1', port), handler) as server:
         print(f'http://127.0.0.1:{server.server_address[1]}/', flush=True)
         server.serve_forever()
 

@@ -55,5 +55,22 @@ TEST(StripPad, TheStripSaysTheScreenAndDrawsTheHighlightWhereTheControllerIs) {
   ResetInputContext();
 }
 
+// A window too narrow for the keys: they take both rows, broken between two
+// keys (never inside one), and the description gives way.
+TEST(StripPad, KeysTooLongForTheWindowTakeBothRows) {
+  const std::vector<std::string> lines = {"Quit the cup?", "k Yes  e No [Enter Answer]"};
+  const struct {
+    std::size_t columns;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {40, lines},                                 // it fits
+      {26, lines},                                 // just
+      {25, {"k Yes  e No", "[Enter Answer]"}},     // at the bracket
+      {10, {"k Yes", "e No [Enter Answer]"}},      // at two blanks
+      {4, lines},                                  // no gap that early: as it is, cut where it ends
+  };
+  for (const auto& c : cases) EXPECT_EQ(StripRows(lines, c.columns), c.rows) << c.columns;
+}
+
 }  // namespace
 }  // namespace hop

@@ -43,6 +43,17 @@ bool JumpScreen(const InputContext& c) {
 
 }  // namespace
 
+std::vector<std::string> StripRows(const std::vector<std::string>& lines, std::size_t columns) {
+  if (lines.size() < 2 || lines[1].size() <= columns) return lines;
+  const std::string& keys = lines[1];
+  // A gap between two keys: two blanks, or the blank beside a bracket.
+  std::size_t cut = 0;
+  for (std::size_t i = 1; i + 1 < keys.size() && i <= columns; ++i)
+    if (keys[i] == ' ' && (keys[i + 1] == ' ' || keys[i + 1] == '[' || keys[i - 1] == ']')) cut = i;
+  if (cut == 0) return lines;
+  return {keys.substr(0, cut), keys.substr(keys.find_first_not_of(' ', cut))};
+}
+
 // A new context starts with the highlight on its first key; the words
 // follow the game's language.
 void StripPad::Follow() {

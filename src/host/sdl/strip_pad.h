@@ -22,6 +22,11 @@
 
 namespace hop {
 
+// The strip's lines (description, keys) as the rows of a band `columns`
+// characters wide: as they are when the keys fit; otherwise the keys take
+// both rows, broken between two keys, and the description gives way.
+std::vector<std::string> StripRows(const std::vector<std::string>& lines, std::size_t columns);
+
 class StripPad {
  public:
   // Presses (true) or lets go (false) the strip's key of that token.

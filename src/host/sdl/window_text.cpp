@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/sdl/coach_strip.h"
+#include "host/sdl/strip_pad.h"
 #include "host/sdl/window_video.h"
 #include "pc/font.h"
 
@@ -69,14 +70,15 @@ void WindowVideo::DrawStrip(int outW, int outH) {
   const SDL_Rect box{0, outH - band, outW, band};
   SDL_SetRenderDrawColor(renderer_, 48, 48, 48, 255);
   SDL_RenderFillRect(renderer_, &box);
-  for (std::size_t i = 0; i < stripLines_.size() && i < 2; ++i) {
-    // A line too long for the window at the band's size is written smaller
+  const std::vector<std::string> rows = StripRows(stripLines_, static_cast<std::size_t>(std::max(1, outW / 8 - 1)));
+  for (std::size_t i = 0; i < rows.size() && i < 2; ++i) {
+    // A row too long for the window at the band's size is written smaller
     // (down to single dots), in the middle of its row.
-    const int length = static_cast<int>(stripLines_[i].size());
+    const int length = static_cast<int>(rows[i].size());
     int small = dot;
     while (small > 1 && (length + 1) * 8 * small > outW) --small;
     const int top = box.y + (3 + 10 * static_cast<int>(i)) * dot + 4 * (dot - small);
-    DrawTextLine(stripLines_[i], 4 * small, top, outW, small);
+    DrawTextLine(rows[i], 4 * small, top, outW, small);
   }
 }
 

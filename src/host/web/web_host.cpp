@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <string>
@@ -168,31 +169,35 @@ class PageHost final : public WebHost {
     ShowCursor(pageBlinks && Console().lineInput);
     const RenderedImage& img = Rendered(blinkVisible || pageBlinks, cursorVisible && !pageBlinks);
     // Into RGBA, noting the rectangle that changed since the last picture:
-    // only that is drawn again (the cursor's blink is one cell).
+    // only that is drawn again (a typed key changes a cell or two).
     const std::size_t dots = static_cast<std::size_t>(img.width) * img.height;
     const bool sameSize = img.width == width_ && img.height == height_;
-    rgba_.resize(dots * 4);
+    // Left as it comes: every dot is written before it is drawn.
+    if (!sameSize) rgba_.reset(new std::uint8_t[dots * 4]);
     int left = img.width, right = -1, top = img.height, bottom = -1;
     for (int y = 0; y < img.height; ++y) {
-      for (int x = 0; x < img.width; ++x) {
-        const std::size_t i = static_cast<std::size_t>(y) * img.width + x;
-        std::uint8_t* out = &rgba_[i * 4];
-        const std::uint8_t* in = &img.rgb[i * 3];
+      const std::uint8_t* in = &img.rgb[static_cast<std::size_t>(y) * img.width * 3];
+      std::uint8_t* out = &rgba_[static_cast<std::size_t>(y) * img.width * 4];
+      int first = -1, last = -1;
+      for (int x = 0; x < img.width; ++x, in += 3, out += 4) {
         if (sameSize && out[0] == in[0] && out[1] == in[1] && out[2] == in[2]) continue;
         out[0] = in[0];
         out[1] = in[1];
         out[2] = in[2];
         out[3] = 255;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
+        if (first < 0) first = x;
+        last = x;
       }
+      if (first < 0) continue;
+      left = std::min(left, first);
+      right = std::max(right, last);
+      top = std::min(top, y);
+      bottom = y;
     }
     width_ = img.width;
     height_ = img.height;
     if (right >= 0)
-      hop_web_present(rgba_.data(), img.width, img.height, left, top, right - left + 1, bottom - top + 1);
+      hop_web_present(rgba_.get(), img.width, img.height, left, top, right - left + 1, bottom - top + 1);
     ++pace_.presents;
     pace_.presentMs += emscripten_get_now() - began;
   }
@@ -221,13 +226,18 @@ class PageHost final : public WebHost {
     const bool same = text && renderedText_ && renderedCells_ == c.cells &&
                       renderedCursor_ == std::pair(ScreenCursorColumn(), ScreenCursorRow());
     if (!same) {
-      for (auto& picture : rendered_) picture.width = 0;
+      fresh_.fill(false);
       renderedText_ = text;
       renderedCells_ = c.cells;
       renderedCursor_ = {ScreenCursorColumn(), ScreenCursorRow()};
     }
     RenderedImage& picture = rendered_[text ? phase : 0];
-    if (!text || picture.width == 0) picture = RenderScreen(blinkVisible, cursorVisible);
+    // A text picture is drawn again into its own dots, not into new ones.
+    if (!text || !fresh_[phase]) {
+      if (!text || !RenderTextRows(picture, 1, kTextRows, blinkVisible, cursorVisible))
+        picture = RenderScreen(blinkVisible, cursorVisible);
+      fresh_[phase] = text;
+    }
     if (!text) PaintCoachGauge(picture, HostOverlay());
     return picture;
   }
@@ -314,10 +324,11 @@ class PageHost final : public WebHost {
   std::int64_t pacedFrom_ = -1;
   double pacedAt_ = 0;
   RenderedImage rendered_[4];
+  std::array<bool, 4> fresh_{};  // rendered_[phase] shows the text screen as it is
   bool renderedText_ = false;
   decltype(TextConsole::cells) renderedCells_{};
   std::pair<int, int> renderedCursor_;
-  std::vector<std::uint8_t> rgba_;  // the picture on the canvas
+  std::unique_ptr<std::uint8_t[]> rgba_;  // the picture on the canvas
   std::array<int, 3> cursor_{};     // the page's cursor: column, row, colour
   int width_ = 0, height_ = 0;
 };
