@@ -16,6 +16,7 @@ set_tests_properties(board_postgres PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 if(NOT HOPLAUS_SANITIZE)
   add_test(NAME board_page
     COMMAND ${CMAKE_SOURCE_DIR}/tests/board/run-page-test $<TARGET_FILE:hoplaus-board> $<TARGET_FILE:hoplaus>
-            ${CMAKE_BINARY_DIR}/board-shots)
-  set_tests_properties(board_page PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+            ${CMAKE_BINARY_DIR}/board-shots ${CMAKE_BINARY_DIR}/web/site)
+  # After the browser build's own test, whose folder it serves at /play/.
+  set_tests_properties(board_page PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 DEPENDS web_browser)
 endif()

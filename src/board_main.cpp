@@ -100,6 +100,11 @@ int Run(int argc, char** argv) {
   http.trustedProxy = o.trustedProxy;
   http.readTimeoutSeconds = o.readTimeout;
   http.bodySeconds = 3 * o.readTimeout;
+  if (o.web) {
+    if (!std::filesystem::is_regular_file(*o.web / "index.html"))
+      return Fail("--web " + o.web->string() + " has no index.html (scripts/build-web writes one)", 2);
+    http.web = *o.web;
+  }
   auto server = std::make_unique<HttpServer>(board, http);
 
   std::string digests;

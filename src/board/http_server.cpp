@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include <map>
 #include <mutex>
 #include <regex>
+
+#include "board/static_files.h"
 
 namespace hop::board {
 
@@ -109,12 +112,17 @@ struct HttpServer::Impl {
     if (!response) return MHD_NO;
     MHD_add_response_header(response, "Content-Type", a.contentType.c_str());
     MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
-    MHD_add_response_header(response, "Content-Security-Policy",
-                            "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
-                            "connect-src 'self'; form-action 'self'; base-uri 'none'; frame-ancestors 'none'");
     MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
     MHD_add_response_header(response, "X-Frame-Options", "DENY");
-    MHD_add_response_header(response, "Cache-Control", "no-store");
+    // The board's own policy and caching, unless the answer has its own.
+    auto own = [&](const char* name) {
+      return std::any_of(a.headers.begin(), a.headers.end(), [&](const auto& h) { return h.first == name; });
+    };
+    if (!own("Content-Security-Policy"))
+      MHD_add_response_header(response, "Content-Security-Policy",
+                              "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
+                              "connect-src 'self'; form-action 'self'; base-uri 'none'; frame-ancestors 'none'");
+    if (!own("Cache-Control")) MHD_add_response_header(response, "Cache-Control", "no-store");
     for (const auto& [name, value] : a.headers) MHD_add_response_header(response, name.c_str(), value.c_str());
     r.status = a.status;
     const MHD_Result result = MHD_queue_response(c, static_cast<unsigned>(a.status), response);
@@ -131,6 +139,23 @@ struct HttpServer::Impl {
       Answer a;
       a.body = std::string(page->body);
       a.contentType = page->type;
+      return a;
+    }
+    if (setup.web && path == "/play") {  // the game's files are named from its folder
+      Answer a;
+      a.status = 301;
+      a.headers.emplace_back("Location", "/play/");
+      return a;
+    }
+    if (setup.web && path.starts_with("/play/")) {
+      const char* accept = MHD_lookup_connection_value(c, MHD_HEADER_KIND, "Accept-Encoding");
+      Answer a = StaticFile(*setup.web, std::string_view(path).substr(6), accept ? accept : "");
+      // The game compiles its WebAssembly, and keeps an offline copy with
+      // a service worker.
+      a.headers.emplace_back("Content-Security-Policy",
+                             "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+                             "img-src 'self' data: blob:; connect-src 'self'; worker-src 'self'; "
+                             "manifest-src 'self'; form-action 'none'; base-uri 'none'; frame-ancestors 'none'");
       return a;
     }
     if (path == "/favicon.ico") {  // none: said at once, so that browsers stop asking

@@ -1,6 +1,7 @@
 #pragma once
 // The board over HTTP (libmicrohttpd): the routes of doc/board-api.md, the
 // headers a public service sends, one log line per request.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ struct HttpSetup {
   std::optional<std::string> trustedProxy;
   int readTimeoutSeconds = 10;  // a connection idle this long is closed
   int bodySeconds = 30;         // a body must arrive whole within this
+  std::optional<std::filesystem::path> web;  // the browser build, served at /play/
 };
 
 class HttpServer {

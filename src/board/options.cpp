@@ -47,10 +47,10 @@ BoardOptionsParse ParseBoardOptions(const std::vector<std::string>& args) {
       const auto v = value();
       if (!v || v->empty()) return fail("--database needs a URL");
       o.database = *v;
-    } else if (a == "--data") {
+    } else if (a == "--data" || a == "--web") {
       const auto v = value();
-      if (!v || v->empty()) return fail("--data needs a folder");
-      o.data = *v;
+      if (!v || v->empty()) return fail(a + " needs a folder");
+      (a == "--data" ? o.data : o.web) = *v;
     } else if (a == "--workers" || a == "--rate-limit") {
       const auto v = value();
       const auto n = v ? Number(*v, a == "--workers" ? 1 : 0, 100000) : std::nullopt;
@@ -81,7 +81,7 @@ BoardOptionsParse ParseBoardOptions(const std::vector<std::string>& args) {
 std::string BoardUsageText() {
   return "usage: hoplaus-board [--listen ADDR:PORT] [--database URL] [--data DIR] [--workers N]\n"
          "                     [--rate-limit N] [--trusted-proxy ADDR] [--verify-seconds N]\n"
-         "                     [--read-timeout N]\n"
+         "                     [--read-timeout N] [--web DIR]\n"
          "       hoplaus-board [--database URL] hide ID | unhide ID\n"
          "\n"
          "The record board: takes replays over HTTP, verifies each by replaying it\n"
@@ -97,6 +97,8 @@ std::string BoardUsageText() {
          "  --trusted-proxy ADDR  the proxy whose X-Forwarded-For names the sender\n"
          "  --verify-seconds N    a verification is stopped after N seconds (default 10)\n"
          "  --read-timeout N      a connection silent for N seconds is closed (default 10)\n"
+         "  --web DIR             serve the game's browser build (scripts/build-web)\n"
+         "                        from DIR at /play/\n"
          "  hide ID, unhide ID    take a replay's entries off the board, or put them back\n"
          "  -h, --help            this text\n"
          "  -v, --version         the version\n";

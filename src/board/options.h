@@ -15,6 +15,7 @@ struct BoardOptions {
   int workers = 0;    // 0: one per core
   int rateLimit = 0;  // submissions a minute from one address; 0: no limit
   std::optional<std::string> trustedProxy;
+  std::optional<std::filesystem::path> web;  // the browser build, served at /play/
   int verifySeconds = 10;  // a verification's deadline (its CPU time: half of it)
   int readTimeout = 10;    // seconds a connection may stay silent
   // The operator's commands: hide ID, unhide ID.

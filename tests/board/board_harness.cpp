@@ -153,43 +153,45 @@ std::string BoardProcess::Log() {
   return logText_;
 }
 
-std::string Record(const std::string& keys, std::uint64_t seed, const fs::path& scratch) {
+fs::path Play(const std::string& keys, std::uint64_t seed, const fs::path& scratch) {
   static std::atomic<int> sessions = 0;
   const fs::path dir = scratch / ("game-" + std::to_string(seed) + "-" + std::to_string(++sessions));
   fs::create_directories(dir);
   hop::testing::CopyGameData(dir);
-  const fs::path replay = dir / "session.replay";
   const fs::path script = dir / "keys";
   std::ofstream(script) << keys;
   const std::string command = "'" + GameProgram().string() + "' --headless --seed " + std::to_string(seed) +
                               " --dir '" + dir.string() + "' --keys-file '" + script.string() + "' --record '" +
-                              replay.string() + "' >/dev/null 2>&1";
+                              (dir / "session.replay").string() + "' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) throw std::runtime_error("the session did not end: " + keys);
-  return hop::testing::ReadFile(replay);
+  return dir;
 }
 
-namespace {
-std::string GoodJump(int hill) {
+std::string Record(const std::string& keys, std::uint64_t seed, const fs::path& scratch) {
+  return hop::testing::ReadFile(Play(keys, seed, scratch) / "session.replay");
+}
+
+std::string StoredJump(int hill, const std::string& kind) {
   char name[32];
-  std::snprintf(name, sizeof name, "hill%02d-good.keys", hill);
+  std::snprintf(name, sizeof name, "hill%02d-%s.keys", hill, kind.c_str());
   std::istringstream in(hop::testing::ReadFile(GameData() / "jumps" / name));
   std::string line;
   std::getline(in, line);
   std::getline(in, line);
   return line;
 }
-}  // namespace
 
 std::string SeasonKeys() {
   std::string keys = "1<Enter>";
-  for (int hill = 0; hill < 15; ++hill) keys += GoodJump(hill) + " " + GoodJump(hill) + "  ";
+  for (int hill = 0; hill < 15; ++hill) keys += StoredJump(hill) + " " + StoredJump(hill) + "  ";
   return keys + "  5<Enter>";
 }
 
-std::string FirstCompetitionsKeys(int competitions) {
+std::string FirstCompetitionsKeys(int competitions, const std::string& kind) {
   std::string keys = "1<Enter>";
   for (int hill = 0; hill < competitions; ++hill)
-    keys += GoodJump(hill) + " " + GoodJump(hill) + (hill + 1 < competitions ? "  " : " <Esc>k<Enter>    5<Enter>");
+    keys += StoredJump(hill, kind) + " " + StoredJump(hill, kind) +
+            (hill + 1 < competitions ? "  " : " <Esc>k<Enter>    5<Enter>");
   return keys;
 }
 

@@ -59,10 +59,17 @@ class BoardProcess {
 std::filesystem::path GameProgram();
 std::filesystem::path BoardProgram();
 std::filesystem::path GameData();
+// A headless session of `keys` under `seed` in a game folder of its own
+// (returned) under `scratch`, recorded there as session.replay; Record
+// gives that replay.
+std::filesystem::path Play(const std::string& keys, std::uint64_t seed, const std::filesystem::path& scratch);
 std::string Record(const std::string& keys, std::uint64_t seed, const std::filesystem::path& scratch);
+// The jump stored for a hill in data/jumps/: "good" (near K) or "best".
+std::string StoredJump(int hill, const std::string& kind = "good");
 // The keys of sessions: a whole season of good jumps; the first
-// `competitions` competitions of it and leaving the cup.
+// `competitions` competitions of it (with the `kind` of stored jump) and
+// leaving the cup.
 std::string SeasonKeys();
-std::string FirstCompetitionsKeys(int competitions);
+std::string FirstCompetitionsKeys(int competitions, const std::string& kind = "good");
 
 }  // namespace hop::board::testing

@@ -12,6 +12,7 @@
 #include <random>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "board/database.h"
 #include "board/entries.h"
@@ -280,6 +281,110 @@ TEST_F(Board, ASlowSenderIsCutOff) {
                        {"Content-Length: 1000\r\n\r\n# hoplaus replay 1\n# slow"});
   EXPECT_NE(r.status, 201);
   EXPECT_EQ(Http(board.Port(), "GET", "/healthz").status, 200);
+}
+
+// Real records: cup sessions jumped with the stored best jump of the first
+// hill, under real seeds, until the game has kept record replays of its own;
+// sent to the board, they rank as their claimed distances say.
+TEST_F(Board, RecordReplaysTheGameKeptRankAsTheirDistancesSay) {
+  struct Jump {
+    int distance;
+    std::size_t order;  // sent, and in the replay: the earlier stays ahead of an equal one
+  };
+  std::vector<std::string> replays;
+  std::vector<Jump> claimed;
+  for (std::uint64_t seed = 1; seed <= 40 && replays.size() < 4; ++seed) {
+    const fs::path game = Play(FirstCompetitionsKeys(1, "best"), seed, temp_.Path());
+    std::vector<fs::path> kept;
+    std::error_code none;  // no replays/ folder: nothing kept
+    for (const auto& e : fs::directory_iterator(game / "replays", none))
+      if (e.path().filename().string().starts_with("record-hill00")) kept.push_back(e.path());
+    if (kept.empty()) continue;  // no record this time: the wind decided otherwise
+    ASSERT_EQ(kept.size(), 1u);
+    replays.push_back(hop::testing::ReadFile(kept[0]));
+    // The jumps it claims that count for the hill's records.
+    std::istringstream lines(replays.back());
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with("# claim ")) continue;
+      const json claim = json::parse(line.substr(8));
+      if (claim.value("event", "") == "jump" && !claim["practice"].get<bool>() && !claim["fallen"].get<bool>())
+        claimed.push_back({claim["distance"].get<int>(), claimed.size()});
+    }
+  }
+  ASSERT_GE(replays.size(), 2u) << "no seed of 40 gave two record replays";
+
+  BoardProcess board(database_);
+  for (const std::string& replay : replays)
+    ASSERT_EQ(Http(board.Port(), "POST", "/api/replays", replay).status, 201);
+  std::stable_sort(claimed.begin(), claimed.end(), [](const Jump& a, const Jump& b) { return a.distance > b.distance; });
+  const json records = Body(Http(board.Port(), "GET", "/api/hills/0/records"))["records"];
+  ASSERT_EQ(records.size(), claimed.size());
+  for (std::size_t i = 0; i < claimed.size(); ++i) {
+    EXPECT_EQ(records[i]["distance"], claimed[i].distance) << "place " << i + 1;
+    EXPECT_EQ(records[i]["place"], i + 1);
+  }
+  EXPECT_EQ(Body(Http(board.Port(), "GET", "/api/hills"))["hills"][0]["record"]["distance"], claimed[0].distance);
+}
+
+// The browser build at /play/: each file with its type, the packed form a
+// browser takes, and nothing outside the folder, however the way out is
+// spelled.
+TEST_F(Board, TheBrowserBuildIsServedAtPlayAndNothingOutsideIt) {
+  const fs::path site = temp_ / "site";
+  fs::create_directories(site / "sub");
+  temp_.Write("secret.txt", "the operator's secret");
+  temp_.Write("site/index.html", "<!doctype html><title>game</title>");
+  temp_.Write("site/game.js", "plain js");
+  temp_.Write("site/game.js.gz", "gzipped js");
+  temp_.Write("site/game.js.br", "brotli js");
+  temp_.Write("site/game.wasm", "wasm");
+  temp_.Write("site/sub/notes.txt", "notes");
+  temp_.Write("site/.server", "hidden");
+  fs::create_symlink("../secret.txt", site / "away.txt");
+  fs::create_symlink("game.wasm", site / "near.wasm");
+  BoardProcess board(database_, {"--web", site.string()});
+  const int port = board.Port();
+
+  Reply moved = Http(port, "GET", "/play");
+  EXPECT_EQ(moved.status, 301);
+  EXPECT_EQ(moved.headers["location"], "/play/");
+  Reply index = Http(port, "GET", "/play/");
+  EXPECT_EQ(index.status, 200);
+  EXPECT_EQ(index.headers["content-type"], "text/html; charset=utf-8");
+  EXPECT_NE(index.body.find("<title>game</title>"), std::string::npos);
+  EXPECT_NE(index.headers["content-security-policy"].find("'wasm-unsafe-eval'"), std::string::npos);
+
+  struct Case {
+    const char* accept;
+    const char* body;
+    const char* encoding;
+  };
+  for (const Case& c : {Case{nullptr, "plain js", ""}, Case{"gzip, deflate", "gzipped js", "gzip"},
+                        Case{"gzip, br", "brotli js", "br"}, Case{"br;q=0, gzip", "gzipped js", "gzip"},
+                        Case{"identity", "plain js", ""}}) {
+    Reply r = Http(port, "GET", "/play/game.js",
+                         "", c.accept ? std::vector<std::string>{std::string("Accept-Encoding: ") + c.accept}
+                                      : std::vector<std::string>{});
+    EXPECT_EQ(r.body, c.body) << (c.accept ? c.accept : "none");
+    EXPECT_EQ(r.headers["content-encoding"], c.encoding) << (c.accept ? c.accept : "none");
+    EXPECT_EQ(r.headers["content-type"], "text/javascript; charset=utf-8");
+  }
+  Reply wasm = Http(port, "GET", "/play/near.wasm");
+  EXPECT_EQ(wasm.headers["content-type"], "application/wasm");
+  EXPECT_EQ(wasm.body, "wasm");
+  EXPECT_EQ(Http(port, "GET", "/play/sub/notes.txt").body, "notes");
+
+  for (const char* out : {"/play/../secret.txt", "/play/%2e%2e/secret.txt", "/play/%2E%2E/secret.txt",
+                          "/play/sub/../../secret.txt", "/play/sub/%2e%2e/%2e%2e/secret.txt",
+                          "/play/..%2fsecret.txt", "/play/away.txt", "/play/.server", "/play/sub",
+                          "/play//etc/passwd", "/play/nothing.js"}) {
+    Reply r = Http(port, "GET", out);
+    EXPECT_EQ(r.status, 404) << out;
+    EXPECT_EQ(r.body.find("secret"), std::string::npos) << out;
+  }
+  // Without --web there is no game.
+  BoardProcess plain(database_);
+  EXPECT_EQ(Http(plain.Port(), "GET", "/play/").status, 404);
 }
 
 // The board killed at random moments while replays stream in: every entry

@@ -1,13 +1,16 @@
 // The record board's page in Chromium: a replay sent through the form
-// appears on its hill's tab, and a name typed as markup shows as text.
-//   node board_page_test.mjs BOARD_PROGRAM GAME_PROGRAM SOURCE_DIR SHOTS_DIR
+// appears on its hill's tab, a name typed as markup shows as text, the
+// English switch holds over a reload, and where the browser build is given
+// (SITE_DIR, from the web_browser test), the game starts at /play/.
+//   node board_page_test.mjs BOARD_PROGRAM GAME_PROGRAM SOURCE_DIR SHOTS_DIR [SITE_DIR]
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [board, hoplaus, source, shots] = process.argv.slice(2).map((p) => path.resolve(p));
+const [board, hoplaus, source, shots, site] = process.argv.slice(2).map((p) => path.resolve(p));
+const game = site && fs.existsSync(path.join(site, 'index.html')) ? site : null;
 const chromium = process.env.HOPLAUS_CHROMIUM || '/usr/bin/chromium';
 const failures = [];
 function check(ok, what) {
@@ -17,21 +20,22 @@ function check(ok, what) {
 
 // A session whose player is registered as "Ana<b>X", one cup competition.
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'hoplaus-board-page-'));
-const game = path.join(scratch, 'game');
-fs.mkdirSync(game);
+const gameDir = path.join(scratch, 'game');
+fs.mkdirSync(gameDir);
 for (const f of fs.readdirSync(path.join(source, 'data'))) {
   const from = path.join(source, 'data', f);
-  if (fs.statSync(from).isFile()) fs.copyFileSync(from, path.join(game, f));
+  if (fs.statSync(from).isFile()) fs.copyFileSync(from, path.join(gameDir, f));
 }
 const jump = fs.readFileSync(path.join(source, 'data', 'jumps', 'hill00-good.keys'), 'utf8').split('\n')[1];
 const replay = path.join(scratch, 'record-hill00.replay');
-const played = spawnSync(hoplaus, ['--headless', '--seed', '5', '--dir', game, '--record', replay, '--keys',
+const played = spawnSync(hoplaus, ['--headless', '--seed', '5', '--dir', gameDir, '--record', replay, '--keys',
   `3<Enter>Ana<lt>b>X<Enter><Enter>1<Enter>${jump} ${jump} <Esc>k<Enter>    5<Enter>`]);
 check(played.status === 0, 'the game recorded the session');
 
 // The board, on a free port.
 const server = spawn(board, ['--listen', '127.0.0.1:0', '--database', path.join(scratch, 'board.db'),
-  '--data', path.join(source, 'data'), '--workers', '2'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  '--data', path.join(source, 'data'), '--workers', '2', ...(game ? ['--web', game] : [])],
+  { stdio: ['ignore', 'ignore', 'pipe'] });
 const port = await new Promise((resolve, reject) => {
   let log = '';
   server.stderr.on('data', (d) => {
@@ -75,7 +79,36 @@ try {
 
   await page.click('nav button[data-tab="seasons"]');
   await page.waitForFunction(() => document.getElementById('title').textContent === 'Parhaat kaudet');
+
+  // In English, and still after a reload.
+  await page.click('#lang');
+  await page.waitForFunction(() => document.getElementById('title').textContent === 'Best seasons');
+  check(await page.$eval('#heading', (e) => e.textContent) === 'Pemmari Hoplaus - record board',
+    'the switch puts the page in English');
+  await page.reload();
+  await page.waitForFunction(() => document.querySelectorAll('#rows tr').length > 0);
+  check(await page.$eval('#heading', (e) => e.textContent) === 'Pemmari Hoplaus - record board' &&
+    await page.$eval('html', (e) => e.lang) === 'en' &&
+    await page.$eval('#lang', (e) => e.textContent) === 'Suomeksi', 'still in English after a reload');
+  check(await page.$eval('#head th:nth-child(3)', (e) => e.textContent) === 'Distance', 'the columns in English');
+  await page.click('#lang');
+  await page.waitForFunction(() => document.getElementById('heading').textContent.endsWith('ennätystaulu'));
   check(problems.length === 0, `no errors in the console ${problems.join('; ')}`);
+
+  if (game) {
+    await page.waitForFunction(() => !document.getElementById('play').hidden);
+    check(true, 'the page links to the game');
+    const play = await browser.newPage();
+    const playProblems = [];
+    play.on('console', (m) => { if (m.type() === 'error') playProblems.push(m.text()); });
+    play.on('pageerror', (e) => playProblems.push(String(e)));
+    await play.goto(origin + '/play/');
+    await play.waitForFunction(() => window.hoplaus && window.hoplaus.state() === 'running', { timeout: 60000 });
+    check(true, 'the game runs at /play/');
+    check(playProblems.length === 0, `no errors in the game's console ${playProblems.join('; ')}`);
+  } else {
+    console.log('skip the game at /play/: no browser build (the web_browser test makes it)');
+  }
 } finally {
   await browser.close();
   server.kill('SIGTERM');
