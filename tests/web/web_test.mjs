@@ -72,7 +72,10 @@ const landscape = { ...portrait, width: 844, height: 390 };
 async function open(query = '', viewport = desktop) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
-  page.on('console', (m) => { if (m.type() === 'error') consoleProblems.push(m.text()); });
+  // Errors, and the page's and the game's own warnings (a folder not stored).
+  page.on('console', (m) => {
+    if (m.type() === 'error' || (m.type() === 'warn' && m.text().startsWith('hoplaus:'))) consoleProblems.push(m.text());
+  });
   page.on('pageerror', (e) => consoleProblems.push(e.message));
   await page.goto(`${origin}/${query}`);
   return page;
@@ -535,7 +538,7 @@ try {
     'after choice 5 the page says that the game ended and offers to start again');
   await page.close();
 
-  check(consoleProblems.length === 0, 'no console errors' +
+  check(consoleProblems.length === 0, 'no console errors or warnings' +
     (consoleProblems.length ? ': ' + consoleProblems.join(' | ') : ''));
 
   const rate = (p) => (p.frameMs > 0 ? (p.frames * 1000) / p.frameMs : 0);
