@@ -72,7 +72,10 @@ const landscape = { ...portrait, width: 844, height: 390 };
 async function open(query = '', viewport = desktop) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
-  page.on('console', (m) => { if (m.type() === 'error') consoleProblems.push(m.text()); });
+  // Errors, and the page's and the game's own warnings (a folder not stored).
+  page.on('console', (m) => {
+    if (m.type() === 'error' || (m.type() === 'warn' && m.text().startsWith('hoplaus:'))) consoleProblems.push(m.text());
+  });
   page.on('pageerror', (e) => consoleProblems.push(e.message));
   await page.goto(`${origin}/${query}`);
   return page;
@@ -223,9 +226,21 @@ try {
   const loadMs = (await pace(page)).firstMenuMs;
   await shot(page, 'menu.png');
 
-  // Idle: the menu waiting, settled, beside an empty page.
-  await new Promise((resolve) => setTimeout(resolve, 2000));
+  // Idle: the menu waiting, settled, beside an empty page. Only the cursor
+  // blinks meanwhile, drawn by the page over the picture: the canvas is not
+  // drawn again.
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const presents = (await pace(page)).presents;
+  await new Promise((resolve) => setTimeout(resolve, 1500));
   const idleGame = await cpuShare(page, 5);
+  const cursor = await hook(page, () => {
+    const c = document.getElementById('cursor').getBoundingClientRect();
+    const s = document.getElementById('screen').getBoundingClientRect();
+    return !document.getElementById('cursor').hidden && c.width > 0 && c.left >= s.left && c.right <= s.right &&
+      c.top >= s.top && c.bottom <= s.bottom;
+  });
+  check(cursor && (await pace(page)).presents === presents,
+    'at the menu the cursor blinks over the picture, which is not drawn again');
   const empty = await browser.newPage();
   await empty.goto(`${origin}/empty.html`);
   await new Promise((resolve) => setTimeout(resolve, 2000));
@@ -523,7 +538,7 @@ try {
     'after choice 5 the page says that the game ended and offers to start again');
   await page.close();
 
-  check(consoleProblems.length === 0, 'no console errors' +
+  check(consoleProblems.length === 0, 'no console errors or warnings' +
     (consoleProblems.length ? ': ' + consoleProblems.join(' | ') : ''));
 
   const rate = (p) => (p.frameMs > 0 ? (p.frames * 1000) / p.frameMs : 0);

@@ -195,20 +195,29 @@
   showMute();
 
   // --- The game folder in IndexedDB ------------------------------------------
-  let mounted = false, syncing = false, syncAgain = false;
+  // The folder is stored once the game's turn is over (it writes a file as
+  // a new one and renames it: a store begun in between finds the new one
+  // gone). A store that still finds the folder changed under it is made
+  // again; only a second failure in a row is reported.
+  let mounted = false, syncing = false, syncAgain = false, syncFailed = false;
   let syncWaiters = [];
   function sync() {
     if (!mounted) return;
     if (syncing) { syncAgain = true; return; }
     syncing = true;
-    Module.FS.syncfs(false, (error) => {
+    setTimeout(() => Module.FS.syncfs(false, (error) => {
       syncing = false;
-      if (error) console.warn('hoplaus: the game folder could not be stored', error);
+      if (error && !syncFailed) {
+        syncAgain = true;
+      } else if (error) {
+        console.warn('hoplaus: the game folder could not be stored', error);
+      }
+      syncFailed = !!error && !syncFailed;
       if (syncAgain) { syncAgain = false; sync(); return; }
       const waiters = syncWaiters;
       syncWaiters = [];
       waiters.forEach((w) => w());
-    });
+    }), 0);
   }
 
   function saveNow() {
