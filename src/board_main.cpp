@@ -75,8 +75,14 @@ int Run(int argc, char** argv) {
   const auto verifier = VerifierBesideMe();
   if (!verifier) return Fail("cannot find the game's program hoplaus beside this one", 2);
   setup.verifier = *verifier;
+  // The verifications' scratch folders: in the service's runtime folder
+  // (systemd's RuntimeDirectory, in memory) where there is one, for files
+  // that never need the disk.
+  const char* runtime = std::getenv("RUNTIME_DIRECTORY");
   const char* tmp = std::getenv("TMPDIR");
-  setup.scratch = std::filesystem::path(tmp && *tmp == '/' ? tmp : "/tmp") /
+  setup.scratch = std::filesystem::path(runtime && *runtime == '/' ? runtime
+                                        : tmp && *tmp == '/'       ? tmp
+                                                                   : "/tmp") /
                   ("hoplaus-board." + std::to_string(getpid()));
   setup.workers = o.workers;
   setup.version = HOPLAUS_VERSION;

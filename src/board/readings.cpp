@@ -36,7 +36,9 @@ Answer Board::Cached(const std::string& key, const std::function<Answer()>& make
   return a;
 }
 
-Answer Board::Hills() { return Cached("hills", [this] { return HillsNow(); }); }
+Answer Board::Hills() {
+  return Cached("hills", [this] { return HillsNow(); });
+}
 
 Answer Board::HillsNow() {
   json hills = json::array();
@@ -44,9 +46,12 @@ Answer Board::HillsNow() {
     const auto best = store_->HillRecords(h, 1, 0);
     json record = nullptr;
     if (!best.empty())
-      record = {{"id", best[0].id},         {"name", best[0].name},
-                {"distance", best[0].distance}, {"points", Points(best[0].points)},
-                {"date", Date(best[0].received)}, {"replay", best[0].replay}};
+      record = {{"id", best[0].id},
+                {"name", best[0].name},
+                {"distance", best[0].distance},
+                {"points", Points(best[0].points)},
+                {"date", Date(best[0].received)},
+                {"replay", best[0].replay}};
     hills.push_back({{"hill", h},
                      {"name", Cp437ToUtf8(kHillNames[static_cast<std::size_t>(h)])},
                      {"k_point", kHillKPoints[static_cast<std::size_t>(h)]},

@@ -16,7 +16,7 @@
 
 #include "board/database.h"
 #include "board/entries.h"
-#include "board_harness.h"
+#include "board_fixture.h"
 #include "core/sha256.h"
 #include "test_support.h"
 
@@ -25,49 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-class Board : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const auto pg = PostgresUrl()) {
-      database_ = *pg;
-      EmptyPostgres(database_);
-    } else {
-      database_ = (temp_ / "board.db").string();
-    }
-  }
-  // Recorded once for the whole run: a season (seed 42) and its first two
-  // competitions (the same jumps, then the cup left).
-  static const std::string& Season() {
-    static const std::string text = Record(SeasonKeys(), 42, Scratch());
-    return text;
-  }
-  static const std::string& FirstTwo() {
-    static const std::string text = Record(FirstCompetitionsKeys(2), 42, Scratch());
-    return text;
-  }
-  // A folder of the whole run's own (a test's TempDir is the test's alone).
-  static const fs::path& Scratch() {
-    struct Folder {
-      fs::path path = fs::temp_directory_path() / ("hoplaus-board-replays-" + std::to_string(getpid()));
-      Folder() { fs::create_directories(path); }
-      ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-      }
-    };
-    static const Folder folder;
-    return folder.path;
-  }
-  static json Body(const Reply& r) { return json::parse(r.body, nullptr, false); }
-  static std::size_t Count(int port, const std::string& path, const char* list) {
-    const Reply r = Http(port, "GET", path);
-    return r.status == 200 ? Body(r)[list].size() : 999;
-  }
-
-  hop::testing::TempDir temp_;
-  std::string database_;
-};
+using Board = BoardTest;
 
 TEST_F(Board, ASeasonIsVerifiedKeptRankedAndServed) {
   BoardProcess board(database_);
@@ -236,29 +194,6 @@ TEST_F(Board, FiftyCopiesSentAtOnceMakeOneEntry) {
   EXPECT_EQ(Count(board.Port(), "/api/hills/1/records", "records"), 2u);
 }
 
-// A verifier that fails in each way it can: the board answers 422 with a
-// plain reason and goes on.
-TEST_F(Board, AVerifierThatCrashesHangsOrFloodsIsA422) {
-  const fs::path bin = temp_ / "bin";
-  fs::create_directories(bin);
-  fs::copy_file(BoardProgram(), bin / "hoplaus-board");
-  const std::vector<std::pair<std::string, std::string>> verifiers = {
-      {"kill -SEGV $$", "crashed"},
-      {"exec sleep 30", "deadline"},
-      {"exec cat /dev/zero", "more than the board reads"},
-  };
-  for (const auto& [script, reason] : verifiers) {
-    temp_.Write("bin/hoplaus", "#!/bin/sh\n" + script + "\n");
-    fs::permissions(bin / "hoplaus", fs::perms::owner_all);
-    BoardProcess board(database_, {"--verify-seconds", "1"}, bin / "hoplaus-board");
-    const Reply r = Http(board.Port(), "POST", "/api/replays", FirstTwo());
-    EXPECT_EQ(r.status, 422) << script << ": " << r.body;
-    EXPECT_NE(r.body.find(reason), std::string::npos) << script << ": " << r.body;
-    EXPECT_EQ(Http(board.Port(), "GET", "/healthz").status, 200);
-    EXPECT_EQ(Http(board.Port(), "GET", "/api/replays/" + Sha256Hex(FirstTwo())).status, 404);
-  }
-}
-
 TEST_F(Board, RateLimitCountsTheAddressTheTrustedProxyNames) {
   BoardProcess board(database_, {"--rate-limit", "2", "--trusted-proxy", "127.0.0.1"});
   auto from = [&](const std::string& address) {
@@ -273,14 +208,6 @@ TEST_F(Board, RateLimitCountsTheAddressTheTrustedProxyNames) {
   BoardProcess direct(database_, {"--rate-limit", "1"});
   EXPECT_EQ(Http(direct.Port(), "POST", "/api/replays", "junk", {"X-Forwarded-For: 198.51.100.3"}).status, 400);
   EXPECT_EQ(Http(direct.Port(), "POST", "/api/replays", "junk", {"X-Forwarded-For: 198.51.100.4"}).status, 429);
-}
-
-TEST_F(Board, ASlowSenderIsCutOff) {
-  BoardProcess board(database_, {"--read-timeout", "1"});
-  const Reply r = Http(board.Port(), "POST", "/api/replays", "",
-                       {"Content-Length: 1000\r\n\r\n# hoplaus replay 1\n# slow"});
-  EXPECT_NE(r.status, 201);
-  EXPECT_EQ(Http(board.Port(), "GET", "/healthz").status, 200);
 }
 
 // Real records: cup sessions jumped with the stored best jump of the first
@@ -385,116 +312,6 @@ TEST_F(Board, TheBrowserBuildIsServedAtPlayAndNothingOutsideIt) {
   // Without --web there is no game.
   BoardProcess plain(database_);
   EXPECT_EQ(Http(plain.Port(), "GET", "/play/").status, 404);
-}
-
-// The board killed at random moments while replays stream in: every entry
-// whose 201 was received is there after a restart, and nothing is half kept.
-TEST_F(Board, SigkillLosesNoAnsweredEntryAndLeavesNothingHalfWritten) {
-  std::vector<std::string> replays;
-  for (int seed = 1; seed <= 10; ++seed) replays.push_back(Record(FirstCompetitionsKeys(1), seed, temp_.Path()));
-  std::set<std::string> answered;
-  std::mt19937 random(12345);
-  std::size_t next = 0;
-  for (int round = 0; round < 4 && next < replays.size(); ++round) {
-    BoardProcess board(database_);
-    std::atomic<bool> stop = false;
-    std::thread sender([&] {
-      while (!stop && next < replays.size()) {
-        const Reply r = Http(board.Port(), "POST", "/api/replays", replays[next]);
-        if (r.status == 201 || r.status == 200) answered.insert(Sha256Hex(replays[next]));
-        if (r.status == 0) break;  // killed mid-answer: sent again after the restart
-        ++next;
-      }
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(50, 400)(random)));
-    board.Kill(SIGKILL);
-    stop = true;
-    sender.join();
-  }
-  BoardProcess board(database_);
-  for (const std::string& id : answered) {
-    const Reply r = Http(board.Port(), "GET", "/api/replays/" + id);
-    EXPECT_EQ(r.status, 200) << id;
-    EXPECT_FALSE(Body(r)["entries"].empty()) << id;
-  }
-  // Every kept replay is whole: its answer and its entries.
-  auto db = OpenDatabase(database_);
-  EXPECT_EQ(db->Exec("SELECT COUNT(*) FROM replays WHERE answer = ''").at(0).at(0), "0");
-  EXPECT_EQ(db->Exec("SELECT COUNT(*) FROM replays r WHERE NOT EXISTS "
-                     "(SELECT 1 FROM jumps j WHERE j.replay = r.id)").at(0).at(0),
-            "0");
-}
-
-TEST_F(Board, TwoBoardsOnOnePostgresServeTheSameBoard) {
-  if (!PostgresUrl()) GTEST_SKIP() << "runs against PostgreSQL only (tests/board/run-postgres-tests)";
-  BoardProcess one(database_), two(database_);
-  const Reply a1 = Http(one.Port(), "POST", "/api/replays", Record(FirstCompetitionsKeys(1), 3, temp_.Path()));
-  const Reply a2 = Http(two.Port(), "POST", "/api/replays", Record(FirstCompetitionsKeys(1), 4, temp_.Path()));
-  ASSERT_EQ(a1.status, 201);
-  ASSERT_EQ(a2.status, 201);
-  const Reply read1 = Http(one.Port(), "GET", "/api/hills/0/records");
-  EXPECT_EQ(read1.body, Http(two.Port(), "GET", "/api/hills/0/records").body);
-  EXPECT_EQ(Body(read1)["records"].size(), Body(a1)["entries"].size() + Body(a2)["entries"].size());
-
-  // The same file to both at once: kept once.
-  auto a = std::async(std::launch::async, [&] { return Http(one.Port(), "POST", "/api/replays", FirstTwo()).status; });
-  auto b = std::async(std::launch::async, [&] { return Http(two.Port(), "POST", "/api/replays", FirstTwo()).status; });
-  const std::multiset<int> statuses = {a.get(), b.get()};
-  EXPECT_EQ(statuses, (std::multiset<int>{200, 201}));
-  EXPECT_EQ(Count(two.Port(), "/api/hills/1/records", "records"), 2u);
-}
-
-// PostgreSQL stopped while readings and submissions stream in: each is
-// answered (503 while it is down, never left hanging), the board lives on,
-// and answers again once the database is back.
-TEST_F(Board, TheDatabaseStoppedUnderLoadIsA503AndTheBoardRecovers) {
-  const char* version = std::getenv("PGVERSION");
-  if (!PostgresUrl() || !version) GTEST_SKIP() << "runs against pg_virtualenv's PostgreSQL only";
-  const std::string cluster = std::string("pg_ctlcluster ") + version + " regress ";
-  BoardProcess board(database_);
-  const int port = board.Port();
-  ASSERT_EQ(Http(port, "POST", "/api/replays", FirstTwo()).status, 201);
-  std::vector<std::string> replays;
-  for (int seed = 11; seed <= 14; ++seed) replays.push_back(Record(FirstCompetitionsKeys(1), seed, temp_.Path()));
-
-  std::atomic<bool> stop = false;
-  std::mutex mutex;
-  std::multiset<int> statuses;
-  std::vector<std::thread> streams;
-  for (std::size_t i = 0; i < replays.size(); ++i)
-    streams.emplace_back([&, i] {
-      while (!stop) {
-        const int read = Http(port, "GET", "/api/hills/0/records").status;
-        const int health = Http(port, "GET", "/healthz").status;
-        const int sent = Http(port, "POST", "/api/replays", replays[i]).status;
-        std::lock_guard lock(mutex);
-        statuses.insert({read, health, sent});
-      }
-    });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  ASSERT_EQ(std::system((cluster + "stop -m fast >/dev/null").c_str()), 0);
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  const std::size_t whileDown = [&] {
-    std::lock_guard lock(mutex);
-    return statuses.count(503);
-  }();
-  ASSERT_EQ(std::system((cluster + "start >/dev/null").c_str()), 0);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  stop = true;
-  for (auto& t : streams) t.join();
-
-  EXPECT_GT(whileDown, 0u);
-  // 0 would be no answer at all (a hang of 30 s, or a crash), 500 a failure.
-  for (const int status : statuses) EXPECT_TRUE(status == 200 || status == 201 || status == 503) << status;
-  EXPECT_EQ(Http(port, "GET", "/healthz").status, 200) << board.Log();
-  // Each replay kept whole once: its entries are all on the board.
-  std::size_t entries = 2;
-  for (const std::string& replay : replays) {
-    const Reply r = Http(port, "POST", "/api/replays", replay);
-    EXPECT_TRUE(r.status == 200 || r.status == 201) << r.status;
-    entries += Body(r)["entries"].size();
-  }
-  EXPECT_EQ(Count(port, "/api/hills/0/records", "records"), entries);
 }
 
 TEST_F(Board, HideTakesAReplaysEntriesOffTheBoard) {
