@@ -28,7 +28,7 @@ async function fresh() {
   return { browser, done: async () => { await browser.close(); fs.rmSync(profile, { recursive: true, force: true }); } };
 }
 const menuWaiting = (page) => page.waitForFunction(() => window.hoplaus && window.hoplaus.state() === 'running' &&
-  window.hoplaus.menuWaiting(), { timeout: 60000, polling: 10 });
+  window.hoplaus.menuWaiting() && window.hoplaus.pace().firstMenuMs > 0, { timeout: 60000, polling: 10 });
 
 // The menu drawn, on a fresh profile each time, over the slow network.
 const loads = [];

@@ -223,6 +223,7 @@ try {
   const text = await screenText(page);
   check(text.includes('--- PEMMARI HOPLAUS v1.5ß ---') && text.includes('Valintasi:') &&
     text.includes('Kymmenen kauneinta - Pemmari TopTen'), 'the main menu is on the canvas');
+  await page.waitForFunction(() => window.hoplaus.pace().firstMenuMs > 0, { timeout: 10000, polling: 10 });
   const loadMs = (await pace(page)).firstMenuMs;
   await shot(page, 'menu.png');
 

@@ -102,7 +102,7 @@ class PageHost final : public WebHost {
   void KeyWaitBegins() override {
     const bool atMenu = game_.menuWaiting();
     ++pace_.keyWaits;
-    if (atMenu && pace_.firstMenuMs < 0) pace_.firstMenuMs = emscripten_get_now();
+    menuUndrawn_ = atMenu && pace_.firstMenuMs < 0;
     game_.keyWait();
     hop_web_menu_waiting(atMenu);
     pacedFrom_ = -1;
@@ -201,7 +201,11 @@ class PageHost final : public WebHost {
     if (right >= 0)
       hop_web_present(rgba_.get(), img.width, img.height, left, top, right - left + 1, bottom - top + 1);
     ++pace_.presents;
-    pace_.presentMs += emscripten_get_now() - began;
+    const double now = emscripten_get_now();
+    pace_.presentMs += now - began;
+    // The first main menu is drawn.
+    if (menuUndrawn_) pace_.firstMenuMs = now;
+    menuUndrawn_ = false;
   }
 
   // The page's cursor: where the screen's cursor is, in its cell's colour;
@@ -323,6 +327,7 @@ class PageHost final : public WebHost {
   WebGame game_;
   WebPace pace_;
   std::int64_t holdAt_ = INT64_MAX;
+  bool menuUndrawn_ = false;  // the first main menu waits for its picture
   std::int64_t pacedFrom_ = -1;
   double pacedAt_ = 0;
   RenderedImage rendered_[4];
