@@ -73,7 +73,7 @@ list(JOIN HOPLAUS_WEB_CATCHERS "','" HOPLAUS_WEB_CATCHERS)
 target_link_options(game PRIVATE
   -Oz -flto -fexceptions -sMALLOC=emmalloc "-sEXCEPTION_CATCHING_ALLOWED=['${HOPLAUS_WEB_CATCHERS}']"
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['${HOPLAUS_WEB_NEVER_WAITS}']"
-  "-sASYNCIFY_IMPORTS=['hop_web_wait','hop_web_mount_saves']"
+  "-sASYNCIFY_IMPORTS=['hop_web_wait','hop_web_mount_saves','hop_web_yield']"
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=16777216
   -sFORCE_FILESYSTEM -lidbfs.js "--js-library=${CMAKE_SOURCE_DIR}/src/host/web/library.js"
   "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']" -sTEXTDECODER=2

@@ -38,6 +38,11 @@ EM_JS(int, hop_web_mount_saves, (), {
   return Asyncify.handleSleep(function(wakeUp) { Module.page.mountSaves(wakeUp); });
 });
 EM_JS(void, hop_web_ended, (int status, int kind), { Module.page.ended(status, kind); });
+// Hands the page back to the browser for a moment: the start's work comes
+// in two turns, so the page answers meanwhile.
+EM_JS(void, hop_web_yield, (), {
+  return Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, 0); });
+});
 
 namespace {
 
@@ -172,6 +177,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hoplaus: %s\n", problem->c_str());  // the game then reports the missing files
   SyncGameFolder();
   SetGameDirectory(kGameFolder);
+  hop_web_yield();
 
   // What the game has just changed (a setting, a record, the top ten) is
   // kept whenever it waits for a key: a page may be closed at any moment, and

@@ -107,6 +107,8 @@ class PageHost final : public WebHost {
     hop_web_menu_waiting(atMenu);
     pacedFrom_ = -1;
     ++pace_.inKeyWait;
+    // The first picture, drawn whole, comes in a turn of the page's own.
+    if (pace_.keyWaits == 1) hop_web_wait(0);
   }
 
   void KeyWaitEnds() override {
