@@ -13,7 +13,6 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <regex>
 
 #include "board/static_files.h"
 
@@ -44,6 +43,23 @@ struct Request {
   bool submitted = false, answered = false, suspended = false, closed = false;
   Answer answer;
 };
+
+// What `path` holds between `prefix` and `suffix`, when it is made of them.
+std::optional<std::string_view> Between(std::string_view path, std::string_view prefix, std::string_view suffix) {
+  if (path.size() < prefix.size() + suffix.size() || !path.starts_with(prefix) || !path.ends_with(suffix))
+    return std::nullopt;
+  return path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+}
+bool IsNumber(std::string_view text, std::size_t most) {
+  return !text.empty() && text.size() <= most && std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= '0' && c <= '9';
+  });
+}
+// A replay's ID: its SHA-256 in lower-case hex.
+bool IsReplayId(std::string_view text) {
+  return text.size() == 64 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
 
 std::optional<int> Query(MHD_Connection* c, const char* name, int fallback, int least, int most) {
   const char* text = MHD_lookup_connection_value(c, MHD_GET_ARGUMENT_KIND, name);
@@ -131,10 +147,6 @@ struct HttpServer::Impl {
   }
 
   Answer Read(MHD_Connection* c, const std::string& path) {
-    static const std::regex records("^/api/hills/([0-9]{1,2})/records$");
-    static const std::regex replayInfo("^/api/replays/([0-9a-f]{64})$");
-    static const std::regex replayFile("^/replays/([0-9a-f]{64})\\.replay$");
-    std::smatch m;
     if (const auto page = PageFileAt(path)) {
       Answer a;
       a.body = std::string(page->body);
@@ -166,8 +178,8 @@ struct HttpServer::Impl {
     if (path == "/healthz") return board.Health();
     if (path == "/metrics") return board.Metrics();
     if (path == "/api/hills") return board.Hills();
-    if (std::regex_match(path, m, records)) {
-      const int hill = std::stoi(m[1]);
+    if (const auto number = Between(path, "/api/hills/", "/records"); number && IsNumber(*number, 2)) {
+      const int hill = std::stoi(std::string(*number));
       if (hill > 14) return JsonError(404, "the hills are numbered 0 to 14");
       const auto limit = Query(c, "limit", 50, 1, 1000);
       const auto offset = Query(c, "offset", 0, 0, 100000000);
@@ -180,8 +192,10 @@ struct HttpServer::Impl {
       if (!limit || !offset) return JsonError(400, "limit is 1 to 1000, offset 0 or more");
       return board.Seasons(*limit, *offset);
     }
-    if (std::regex_match(path, m, replayInfo)) return board.ReplayInfo(m[1]);
-    if (std::regex_match(path, m, replayFile)) return board.ReplayFile(m[1]);
+    if (const auto id = Between(path, "/api/replays/", ""); id && IsReplayId(*id))
+      return board.ReplayInfo(std::string(*id));
+    if (const auto id = Between(path, "/replays/", ".replay"); id && IsReplayId(*id))
+      return board.ReplayFile(std::string(*id));
     return JsonError(404, "nothing here");
   }
 
