@@ -46,11 +46,13 @@ done
 number=$(tr -dc 0-9 <"$tmp/display")
 [[ -n "$number" ]] || { echo "Xvfb did not start:"; cat "$tmp/xvfb.log"; exit 1; }
 display=:$number
-# Ready when it answers.
-for _ in $(seq 600); do
-  xwininfo -display "$display" -root >/dev/null 2>&1 && break
+# Ready when it answers; a crowded machine can take a while.
+ready=
+for _ in $(seq 1200); do
+  xwininfo -display "$display" -root >/dev/null 2>&1 && { ready=1; break; }
   sleep 0.05
 done
+[[ -n "$ready" ]] || { echo "Xvfb on $display does not answer:"; cat "$tmp/xvfb.log"; exit 1; }
 
 mkdir -p "$tmp/game" "$tmp/config/pemmari-hoplaus"
 cp "$src"/data/*.pcx "$src/data/sini.txt" "$src/data/topten.ski" "$tmp/game/"
@@ -58,11 +60,19 @@ cp "$src"/data/*.pcx "$src/data/sini.txt" "$src/data/topten.ski" "$tmp/game/"
 # Starts the game with these options; prints the window's geometry as
 # "X Y WIDTH HEIGHT" once the window is mapped, and ends the game.
 geometry() {
-  DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$tmp/config \
-    "$bin" --dir "$tmp/game" "$@" >"$tmp/game.out" 2>"$tmp/game.err" &
-  game=$!
+  local attempt
+  # A display that turns a client away on a crowded machine ("x11 not
+  # available") is the test machine's trouble, not the game's: once more.
+  for attempt in 1 2; do
+    DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$tmp/config \
+      "$bin" --dir "$tmp/game" "$@" >"$tmp/game.out" 2>"$tmp/game.err" &
+    game=$!
+    sleep 0.5
+    kill -0 "$game" 2>/dev/null || ! grep -q "not available" "$tmp/game.err" || { wait "$game"; game=; continue; }
+    break
+  done
   local info=
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     info=$(xwininfo -display "$display" -name "Pemmari Hoplaus" 2>/dev/null) &&
       grep -q "Map State: IsViewable" <<<"$info" && break
     info=
