@@ -151,6 +151,10 @@ struct HttpServer::Impl {
       Answer a;
       a.body = std::string(page->body);
       a.contentType = page->type;
+      // The link to the game shows only where this board serves it.
+      constexpr std::string_view kHiddenLink = "<p id=\"play\" hidden>";
+      if (const auto at = a.body.find(kHiddenLink); setup.web && at != std::string::npos)
+        a.body.replace(at, kHiddenLink.size(), "<p id=\"play\">");
       return a;
     }
     if (setup.web && path == "/play") {  // the game's files are named from its folder

@@ -107,6 +107,7 @@ try {
     check(true, 'the game runs at /play/');
     check(playProblems.length === 0, `no errors in the game's console ${playProblems.join('; ')}`);
   } else {
+    check(await page.$eval('#play', (e) => e.hidden), 'no link to a game the board does not serve');
     console.log('skip the game at /play/: no browser build (the web_browser test makes it)');
   }
 } finally {

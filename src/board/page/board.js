@@ -229,10 +229,6 @@ async function start() {
     document.getElementById("answer").textContent = "";
     show();
   });
-  // The game in the browser, where this board serves it.
-  fetch("/play/", { method: "HEAD" }).then((r) => {
-    document.getElementById("play").hidden = !r.ok;
-  }, () => {});
   hills = (await getJson("/api/hills")).hills;
   await show();
 }
