@@ -24,6 +24,7 @@
 #include "pc/input_context.h"
 #include "shell/main_menu.h"
 #include "test_support.h"
+#include "window_game.h"
 
 namespace hop {
 namespace {
@@ -150,16 +151,7 @@ class PadPerson final : public Host {
 
 TEST(ControllerFlow, APlayerRegistersAndJumpsWithAControllerAlone) {
   testing::UseOffscreenWindow();
-  testing::TempGameDir dir;
-  testing::CopyGameData(dir.Path());
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const std::optional<std::string> oldConfig = config ? std::optional<std::string>(config) : std::nullopt;
-  setenv("XDG_CONFIG_HOME", (dir.Path() / "config").c_str(), 1);
-  ResetProgramState();
-  ResetConsoleDevice();
-  ResetVgaDevice();
-  ResetInputContext();
-  SeedRandom(7);
+  testing::WindowGame game(7);
 
   // The offscreen window never has the focus; a controller is heard anyway.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -182,10 +174,6 @@ TEST(ControllerFlow, APlayerRegistersAndJumpsWithAControllerAlone) {
   SDL_JoystickClose(pad);
   SDL_JoystickDetachVirtual(index);
   window.reset();
-  if (oldConfig)
-    setenv("XDG_CONFIG_HOME", oldConfig->c_str(), 1);
-  else
-    unsetenv("XDG_CONFIG_HOME");
 
   std::string met;
   for (const std::string& s : person.screens) met += s + " ";

@@ -4,27 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/key_script.h"
 #include "app/run_program.h"
-#include "core/random.h"
 #include "host/sdl/window_host.h"
-#include "pc/console/console.h"
 #include "pc/input_context.h"
 #include "pc/render.h"
-#include "pc/vga/vga.h"
 #include "shell/main_menu.h"
-#include "shell/program_state.h"
 #include "test_support.h"
+#include "window_game.h"
 
 namespace hop {
 namespace {
@@ -115,19 +110,10 @@ struct Played {
 };
 
 Played PlayInTheWindow(bool strip) {
-  testing::TempGameDir dir;
-  testing::CopyGameData(dir.Path());
+  testing::WindowGame dir(3);
   fs::create_directories(dir.Path() / "config" / "pemmari-hoplaus");
   dir.Write("config/pemmari-hoplaus/window.conf",
             std::string("width=640\nheight=480\nfullscreen=0\nstrip=") + (strip ? "1" : "0") + "\n");
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const std::optional<std::string> oldConfig = config ? std::optional<std::string>(config) : std::nullopt;
-  setenv("XDG_CONFIG_HOME", (dir.Path() / "config").c_str(), 1);
-  ResetProgramState();
-  ResetConsoleDevice();
-  ResetVgaDevice();
-  ResetInputContext();
-  SeedRandom(3);
 
   Played played;
   KeyScriptParse parse = ParseKeyScript(Session());
@@ -138,10 +124,6 @@ Played PlayInTheWindow(bool strip) {
     EXPECT_EQ(exit.kind, ExitKind::Normal);
     played = {true, std::move(watcher.seen), std::move(watcher.contexts)};
   }
-  if (oldConfig)
-    setenv("XDG_CONFIG_HOME", oldConfig->c_str(), 1);
-  else
-    unsetenv("XDG_CONFIG_HOME");
   return played;
 }
 
