@@ -34,31 +34,22 @@ namespace {
 // look. In the menus the D-pad walks the strip and A presses the key there;
 // in the jump the controller has its own keys. Every other call goes to the
 // window.
-class PadPerson final : public Host {
+class PadPerson final : public testing::PassingHost {
  public:
-  PadPerson(Host& window, SDL_Joystick* pad) : window_(window), pad_(pad) {}
+  PadPerson(Host& window, SDL_Joystick* pad) : PassingHost(window), pad_(pad) {}
 
   void PollKeys() override {
     Act();
-    window_.PollKeys();
+    to_.PollKeys();
   }
   // A person takes a few retraces a button, until the game has its key.
   void WaitForKey() override {
     while (Console().keys.empty()) {
       Act();
-      window_.Pause(20);
-      window_.PollKeys();
+      to_.Pause(20);
+      to_.PollKeys();
     }
   }
-  void KeyTaken() override { window_.KeyTaken(); }
-  std::int64_t RetraceCount() override { return window_.RetraceCount(); }
-  void WaitUntilRetrace(std::int64_t n) override { window_.WaitUntilRetrace(n); }
-  void RetraceServed(bool frameStart) override { window_.RetraceServed(frameStart); }
-  void Pause(int ms) override { window_.Pause(ms); }
-  void Tone(int hz) override { window_.Tone(hz); }
-  bool SetKeyRepeat(int delayMs, double perSecond) override { return window_.SetKeyRepeat(delayMs, perSecond); }
-  void GraphicsModeChanged(bool open) override { window_.GraphicsModeChanged(open); }
-  void ProgramEnding(const ProgramExit& exit) override { window_.ProgramEnding(exit); }
 
   std::vector<std::string> screens;  // the contexts met, in order
 
@@ -138,7 +129,6 @@ class PadPerson final : public Host {
     return right ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT;
   }
 
-  Host& window_;
   SDL_Joystick* pad_;
   const std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
   std::optional<SDL_GameControllerButton> held_;

@@ -35,33 +35,26 @@ struct Seen {
 };
 
 // Passes every call to the window, and looks at the game's screen first.
-class Watcher final : public Host {
+class Watcher final : public testing::PassingHost {
  public:
-  explicit Watcher(Host& window) : window_(window) {}
+  explicit Watcher(Host& window) : PassingHost(window) {}
 
   void PollKeys() override {
     Note();
-    window_.PollKeys();
+    to_.PollKeys();
   }
   void WaitForKey() override {
     Look(false);
-    window_.WaitForKey();
+    to_.WaitForKey();
   }
   void KeyTaken() override {
     Look(false);
-    window_.KeyTaken();
+    to_.KeyTaken();
   }
-  std::int64_t RetraceCount() override { return window_.RetraceCount(); }
   void WaitUntilRetrace(std::int64_t n) override {
     Look(true);
-    window_.WaitUntilRetrace(n);
+    to_.WaitUntilRetrace(n);
   }
-  void RetraceServed(bool frameStart) override { window_.RetraceServed(frameStart); }
-  void Pause(int ms) override { window_.Pause(ms); }
-  void Tone(int hz) override { window_.Tone(hz); }
-  bool SetKeyRepeat(int delayMs, double perSecond) override { return window_.SetKeyRepeat(delayMs, perSecond); }
-  void GraphicsModeChanged(bool open) override { window_.GraphicsModeChanged(open); }
-  void ProgramEnding(const ProgramExit& exit) override { window_.ProgramEnding(exit); }
 
   std::vector<Seen> seen;
   std::set<std::string> contexts;
@@ -77,14 +70,13 @@ class Watcher final : public Host {
     }
     const RenderedImage picture = RenderScreen(true, true);
     const std::string_view bytes(reinterpret_cast<const char*>(picture.rgb.data()), picture.rgb.size());
-    seen.push_back({frame ? window_.RetraceCount() : -1, std::hash<std::string_view>{}(bytes)});
+    seen.push_back({frame ? to_.RetraceCount() : -1, std::hash<std::string_view>{}(bytes)});
     Note();
   }
   void Note() {
     if (const InputContext* c = CurrentInputContext()) contexts.insert(std::string(c->id));
   }
 
-  Host& window_;
   const std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
 };
 

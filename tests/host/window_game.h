@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/random.h"
+#include "pc/host.h"
 #include "pc/console/console.h"
 #include "pc/input_context.h"
 #include "pc/vga/vga.h"
@@ -39,6 +40,28 @@ class WindowGame : public TempGameDir {
 
  private:
   std::optional<std::string> oldConfig_;
+};
+
+// A host that passes every call on to another (the window), for a test's
+// stand-in to look or act first where it overrides.
+class PassingHost : public Host {
+ public:
+  explicit PassingHost(Host& to) : to_(to) {}
+
+  void PollKeys() override { to_.PollKeys(); }
+  void WaitForKey() override { to_.WaitForKey(); }
+  void KeyTaken() override { to_.KeyTaken(); }
+  std::int64_t RetraceCount() override { return to_.RetraceCount(); }
+  void WaitUntilRetrace(std::int64_t n) override { to_.WaitUntilRetrace(n); }
+  void RetraceServed(bool frameStart) override { to_.RetraceServed(frameStart); }
+  void Pause(int ms) override { to_.Pause(ms); }
+  void Tone(int hz) override { to_.Tone(hz); }
+  bool SetKeyRepeat(int delayMs, double perSecond) override { return to_.SetKeyRepeat(delayMs, perSecond); }
+  void GraphicsModeChanged(bool open) override { to_.GraphicsModeChanged(open); }
+  void ProgramEnding(const ProgramExit& exit) override { to_.ProgramEnding(exit); }
+
+ protected:
+  Host& to_;
 };
 
 }  // namespace hop::testing
