@@ -17,20 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace hop {
-namespace {
-
-// All of `bytes` to `fd`; false (errno saying why) when it cannot.
-bool WriteAll(int fd, std::string_view bytes) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
 
 ScratchGameDir::~ScratchGameDir() {
   if (path_.empty()) return;
@@ -58,17 +44,9 @@ std::optional<std::string> ScratchGameDir::Make(const ReplayHeader& header, cons
   path_ = pattern;
   // A folder of our own that goes when the run ends: plain new files, not
   // synced to the disk (each sync costs the verifier more than its run).
-  for (const auto& [name, bytes] : files) {
-    const fs::path file = path_ / name;
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-    bool ok = fd >= 0 && WriteAll(fd, bytes);
-    int err = errno;
-    if (fd >= 0 && ::close(fd) != 0 && ok) {
-      ok = false;
-      err = errno;
-    }
-    if (!ok) return "cannot write " + file.string() + ": " + std::generic_category().message(err);
-  }
+  for (const auto& [name, bytes] : files)
+    if (const int err = WriteScratchFile(path_ / name, bytes))
+      return "cannot write " + (path_ / name).string() + ": " + std::generic_category().message(err);
   return std::nullopt;
 }
 
@@ -96,7 +74,7 @@ std::optional<std::string> WriteRecording(const fs::path& file, std::string_view
         break;
       }
   if (!own) fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
-  bool ok = fd >= 0 && WriteAll(fd, text);
+  bool ok = fd >= 0 && WriteAllTo(fd, text);
   const int err = errno;
   if (fd >= 0 && !own && ::close(fd) != 0 && ok) ok = false;
   if (ok) return std::nullopt;

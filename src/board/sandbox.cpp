@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "core/files.h"
@@ -51,12 +50,6 @@ class Scratch {
  private:
   fs::path path_;
 };
-
-bool WriteAll(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out.flush());
-}
 
 void Limit(int resource, rlim_t value) {
   const rlimit l{value, value};
@@ -115,8 +108,8 @@ Verification VerifyInSandbox(const fs::path& verifier, const fs::path& data, con
   const fs::path replayFile = scratch.Path() / "sent.replay";
   const fs::path tmp = scratch.Path() / "tmp";
   fs::create_directory(tmp);
-  if (!WriteAll(replayFile, replay)) {
-    v.report = "cannot write the replay into the scratch folder";
+  if (const int err = WriteScratchFile(replayFile, replay)) {
+    v.report = std::string("cannot write the replay into the scratch folder: ") + std::strerror(err);
     return v;
   }
 

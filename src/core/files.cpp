@@ -148,6 +148,25 @@ void RemoveStaleTemporaries(const std::filesystem::path& target, bool oldFixedNa
 
 }  // namespace
 
+bool WriteAllTo(int fd, std::string_view bytes) {
+  for (std::size_t written = 0; written < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;  // nothing taken and no error: a full disk
+    if (n <= 0) return false;
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+int WriteScratchFile(const std::filesystem::path& file, std::string_view bytes) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return errno;
+  const int err = WriteAllTo(fd, bytes) ? 0 : errno;
+  if (::close(fd) != 0 && err == 0) return errno;
+  return err;
+}
+
 std::optional<FileWriteProblem> WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                                                     FileWriteRules rules) {
   std::filesystem::path target;
@@ -182,12 +201,7 @@ std::optional<FileWriteProblem> WriteFileAtomically(const std::filesystem::path&
   if (exists && old.st_gid != ::getegid() && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
     mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
   if (::fchmod(fd, mode) != 0) return fail(errno);
-  for (std::size_t written = 0; written < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
-    written += static_cast<std::size_t>(n);
-  }
+  if (!WriteAllTo(fd, bytes)) return fail(errno);
   if (::fsync(fd) != 0) return fail(errno);
   if (::close(fd) != 0) {
     const int err = errno;

@@ -79,6 +79,15 @@ struct FileWriteRules {
 std::optional<FileWriteProblem> WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                                                     FileWriteRules rules = {});
 
+// Writes all of `bytes` to `fd`, past short writes and interruptions; false
+// (errno saying why) when it cannot.
+bool WriteAllTo(int fd, std::string_view bytes);
+
+// Creates `file` anew (never over a file, never through a link) with
+// `bytes`, unsynced: for scratch files that go when the run ends. Returns 0,
+// or the error number of what failed.
+int WriteScratchFile(const std::filesystem::path& file, std::string_view bytes);
+
 // Holds an advisory lock on the game directory itself for the rest of the
 // run, so that a second copy of the game on the same folder cannot lose the
 // first one's saves. Returns false only when another process holds it; a
