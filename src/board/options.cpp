@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 namespace hop::board {
@@ -50,7 +51,12 @@ BoardOptionsParse ParseBoardOptions(const std::vector<std::string>& args) {
     } else if (a == "--data" || a == "--web") {
       const auto v = value();
       if (!v || v->empty()) return fail(a + " needs a folder");
-      (a == "--data" ? o.data : o.web) = *v;
+      // The verifier runs in a scratch folder of its own: a relative path
+      // would name nothing there.
+      std::error_code ec;
+      const std::filesystem::path folder = std::filesystem::absolute(*v, ec);
+      if (ec) return fail(a + " " + *v + ": " + ec.message());
+      (a == "--data" ? o.data : o.web) = folder;
     } else if (a == "--workers" || a == "--rate-limit") {
       const auto v = value();
       const auto n = v ? Number(*v, a == "--workers" ? 1 : 0, 100000) : std::nullopt;
